@@ -1,0 +1,114 @@
+#include "schemecatalogue.h"
+
+#include "resourcestrings.h"
+#include "schemeregistry.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const SchemeRoot kRoots[] = {SchemeRoot::User, SchemeRoot::Default};
+
+QString resolveIndirect(const QString &raw, const ResourceStrings &resources)
+{
+    const int first = raw.indexOf(QLatin1Char(','));
+    const int last = raw.lastIndexOf(QLatin1Char(','));
+    if (first >= 0 && first != last) {
+        QString file;
+        if (resources.expandEnvironment(raw.mid(1, first - 1), &file)) {
+            bool ok = false;
+            const long long number = raw.mid(first + 1, last - first - 1).toLongLong(&ok);
+            const unsigned id = ok ? static_cast<unsigned>(std::llabs(number)) : 0u;
+            QString text;
+            if (resources.loadString(file, id, &text) && !text.isEmpty())
+                return text;
+        }
+    }
+    return last < 0 ? raw : raw.mid(last + 1);
+}
+
+// The name from the first place that has the key; the second is read only when the first
+// has no such key at all.
+QString nameOf(const SchemeRegistry &registry, const ResourceStrings &resources,
+               const QString &keyName)
+{
+    for (SchemeRoot root : kRoots) {
+        FriendlyNameValue value;
+        if (registry.readFriendlyName(root, keyName, &value))
+            return schemeFriendlyName(value, resources);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString schemeFriendlyName(const FriendlyNameValue &value, const ResourceStrings &resources)
+{
+    if (!value.readable)
+        return QString();
+    const int nul = value.raw.indexOf(QChar(0));
+    const QString raw = nul >= 0 ? value.raw.left(nul) : value.raw;
+
+    QString name = raw.startsWith(QLatin1Char('@')) ? resolveIndirect(raw, resources) : raw;
+
+    const QString suffix =
+        QLatin1Char(' ') + QCoreApplication::translate("winfuncs", "(recommended)");
+    const int at = name.indexOf(suffix);
+    if (at >= 0)
+        name.truncate(at);
+    return name;
+}
+
+QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
+                                        const ResourceStrings &resources)
+{
+    QList<SchemeInfo> list;
+    for (SchemeRoot root : kRoots) {
+        QList<SchemeKey> keys;
+        if (!registry.listSchemeKeys(root, &keys))
+            continue;
+        for (const SchemeKey &key : qAsConst(keys)) {
+            const QString name = schemeFriendlyName(key.friendlyName, resources);
+            if (name.isEmpty())
+                continue;
+            const QUuid guid(key.keyName);
+            const bool known = std::any_of(list.cbegin(), list.cend(),
+                                           [&](const SchemeInfo &s) { return s.guid == guid; });
+            if (!known)
+                list.append({guid, name});
+        }
+    }
+    return list;
+}
+
+void loadProfiles()
+{
+    for (SchemeInfo &profile : profiles)
+        profile = SchemeInfo();
+    const int n = std::min(settings->beginReadArray(QStringLiteral("Profiles")), 4);
+    for (int i = 0; i < n; ++i) {
+        settings->setArrayIndex(i);
+        profiles[i].guid = QUuid(settings->value(QStringLiteral("uuid")).toString());
+    }
+    settings->endArray();
+}
+
+bool validateProfiles(const SchemeRegistry &registry, const ResourceStrings &resources)
+{
+    for (SchemeInfo &profile : profiles) {
+        if (profile.guid.isNull()) {
+            profile.name.clear();
+            continue;
+        }
+        profile.name = nameOf(registry, resources, profile.guid.toString(QUuid::WithoutBraces));
+        if (profile.name.isEmpty())
+            profile.guid = QUuid();
+    }
+    return !profiles[Level::Green].guid.isNull()
+        && !(profiles[Level::Blue].guid.isNull() && profiles[Level::Orange].guid.isNull()
+             && profiles[Level::Red].guid.isNull());
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "globals.h"
+
+#include <QList>
+
+class ResourceStrings;
+class SchemeRegistry;
+struct FriendlyNameValue;
+
+// The display name of a scheme from its raw FriendlyName value: indirect names
+// ("@module,-id,fallback") are resolved, the "(recommended)" ending is cut off.
+QString schemeFriendlyName(const FriendlyNameValue &value, const ResourceStrings &resources);
+
+// Every scheme with a non-empty display name, each GUID once, the first place read winning.
+QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
+                                        const ResourceStrings &resources);
+
+// Resets profiles and reads their GUIDs from the settings; names stay empty.
+void loadProfiles();
+
+// Fills the names of profiles, forgets schemes that are gone, and tells whether Green and at
+// least one other level have a scheme.
+bool validateProfiles(const SchemeRegistry &registry, const ResourceStrings &resources);

@@ -1,0 +1,183 @@
+#include "powerprofiles.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+
+struct ServiceName
+{
+    const char *service;
+    const char *path;
+};
+
+// Newer daemons own the first name; 0.12 and older only the second.
+const ServiceName kServices[] = {
+    {"org.freedesktop.UPower.PowerProfiles", "/org/freedesktop/UPower/PowerProfiles"},
+    {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles"},
+};
+
+const char *const kPropertiesInterface = "org.freedesktop.DBus.Properties";
+const int kTimeoutMs = 5000;
+
+// The profiles every daemon knows, so activating one needs no list first.
+const char *const kKnownProfiles[] = {"performance", "balanced", "power-saver"};
+
+const char *const kLabels[][2] = {
+    {"performance", QT_TRANSLATE_NOOP("winfuncs", "Performance")},
+    {"balanced", QT_TRANSLATE_NOOP("winfuncs", "Balanced")},
+    {"power-saver", QT_TRANSLATE_NOOP("winfuncs", "Power Saver")},
+};
+
+} // namespace
+
+PowerProfiles::PowerProfiles()
+    : m_bus(QDBusConnection::systemBus())
+{
+}
+
+QUuid PowerProfiles::profileGuid(const QString &profile)
+{
+    static const QUuid ns(QStringLiteral("{6ba7b811-9dad-11d1-80b4-00c04fd430c8}"));
+    return QUuid::createUuidV5(ns, QStringLiteral("net.hadess.PowerProfiles/") + profile);
+}
+
+QString PowerProfiles::profileLabel(const QString &profile)
+{
+    for (const auto &label : kLabels) {
+        if (profile == QLatin1String(label[0]))
+            return QCoreApplication::translate("winfuncs", label[1]);
+    }
+    return profile;
+}
+
+QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
+{
+    *ok = false;
+    if (!locateService())
+        return QVariant();
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path,
+                                                       QLatin1String(kPropertiesInterface),
+                                                       QStringLiteral("Get"));
+    call << m_interface << name;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QVariant();
+    *ok = true;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+bool PowerProfiles::locateService() const
+{
+    if (!m_service.isEmpty())
+        return true;
+    if (!m_bus.isConnected())
+        return false;
+    // Ask for a cheap property at each well-known name; the first that answers is the daemon.
+    for (const ServiceName &candidate : kServices) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(candidate.service), QLatin1String(candidate.path),
+            QLatin1String(kPropertiesInterface), QStringLiteral("Get"));
+        call << QString::fromLatin1(candidate.service) << QStringLiteral("ActiveProfile");
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            m_service = QLatin1String(candidate.service);
+            m_path = QLatin1String(candidate.path);
+            m_interface = m_service;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PowerProfiles::fetchProfiles(QStringList *profiles) const
+{
+    bool ok = false;
+    const QVariant value = getProperty(QStringLiteral("Profiles"), &ok);
+    if (!ok || !value.canConvert<QDBusArgument>())
+        return false;
+    const QDBusArgument array = value.value<QDBusArgument>();
+    array.beginArray();
+    while (!array.atEnd()) {
+        QVariantMap entry;
+        array >> entry;
+        const QString name = entry.value(QStringLiteral("Profile")).toString();
+        if (!name.isEmpty() && !profiles->contains(name))
+            profiles->append(name);
+    }
+    array.endArray();
+    return true;
+}
+
+bool PowerProfiles::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const
+{
+    keys->clear();
+    QStringList profiles;
+    if (root != SchemeRoot::User || !fetchProfiles(&profiles))
+        return false;
+    for (const QString &profile : qAsConst(profiles)) {
+        SchemeKey key;
+        key.keyName = profileGuid(profile).toString(QUuid::WithoutBraces);
+        key.friendlyName.readable = true;
+        key.friendlyName.raw = profileLabel(profile);
+        keys->append(key);
+    }
+    return true;
+}
+
+bool PowerProfiles::readFriendlyName(SchemeRoot root, const QString &keyName,
+                                     FriendlyNameValue *value) const
+{
+    QList<SchemeKey> keys;
+    if (!listSchemeKeys(root, &keys))
+        return false;
+    for (const SchemeKey &key : qAsConst(keys)) {
+        if (key.keyName.compare(keyName, Qt::CaseInsensitive) == 0) {
+            *value = key.friendlyName;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PowerProfiles::activeProfile() const
+{
+    bool ok = false;
+    const QVariant value = getProperty(QStringLiteral("ActiveProfile"), &ok);
+    return ok ? value.toString() : QString();
+}
+
+long PowerProfiles::setActiveScheme(const QUuid &scheme)
+{
+    QString profile;
+    for (const char *known : kKnownProfiles) {
+        if (profileGuid(QLatin1String(known)) == scheme) {
+            profile = QLatin1String(known);
+            break;
+        }
+    }
+    if (profile.isEmpty()) {
+        QStringList profiles;
+        fetchProfiles(&profiles);
+        for (const QString &candidate : qAsConst(profiles)) {
+            if (profileGuid(candidate) == scheme) {
+                profile = candidate;
+                break;
+            }
+        }
+    }
+    if (profile.isEmpty())
+        return 2; // no such scheme, as ERROR_FILE_NOT_FOUND
+    if (!locateService())
+        return 1;
+
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path,
+                                                       QLatin1String(kPropertiesInterface),
+                                                       QStringLiteral("Set"));
+    call << m_interface << QStringLiteral("ActiveProfile")
+         << QVariant::fromValue(QDBusVariant(profile));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "powerswitch.h"
+#include "schemeregistry.h"
+
+#include <QDBusConnection>
+#include <QStringList>
+
+// power-profiles-daemon on the system bus: each profile is a scheme under SchemeRoot::User,
+// named by a stable GUID derived from the profile name.
+class PowerProfiles : public SchemeRegistry, public PowerSwitch
+{
+public:
+    PowerProfiles();
+
+    bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
+    bool readFriendlyName(SchemeRoot root, const QString &keyName,
+                          FriendlyNameValue *value) const override;
+    long setActiveScheme(const QUuid &scheme) override;
+
+    // The scheme GUID of a profile name.
+    static QUuid profileGuid(const QString &profile);
+    // The translated label shown for a profile.
+    static QString profileLabel(const QString &profile);
+    // The active profile's name; empty when the daemon cannot tell.
+    QString activeProfile() const;
+
+private:
+    bool fetchProfiles(QStringList *profiles) const;
+    bool locateService() const;
+    QVariant getProperty(const QString &name, bool *ok) const;
+
+    QDBusConnection m_bus;
+    mutable QString m_service; // the daemon's bus name once found
+    mutable QString m_path;
+    mutable QString m_interface;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "powerswitch.h"
+#include "resourcestrings.h"
+#include "schemeregistry.h"
+#include "specialfolders.h"
+
+#include <memory>
+
+// Everything the programs ask of the operating system, made once in main.
+struct Platform
+{
+    std::unique_ptr<SpecialFolders> folders;
+    std::unique_ptr<SchemeRegistry> schemes;
+    std::unique_ptr<ResourceStrings> resources;
+    std::unique_ptr<PowerSwitch> power;
+};
+
+// The implementation for the operating system this program was built for.
+std::unique_ptr<Platform> createPlatform();

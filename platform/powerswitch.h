@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QUuid>
+
+class PowerSwitch
+{
+public:
+    virtual ~PowerSwitch() = default;
+    // Makes the scheme the active one; 0 on success, a non-zero error code otherwise.
+    virtual long setActiveScheme(const QUuid &scheme) = 0;
+};
