@@ -1,0 +1,207 @@
+#include "controlfile.h"
+#include "fakeplatform.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+const QUuid kGreen(QStringLiteral("{11111111-0000-0000-0000-000000000000}"));
+const QUuid kRed(QStringLiteral("{33333333-0000-0000-0000-000000000000}"));
+
+} // namespace
+
+class TestControlFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    FakePowerSwitch m_power;
+
+    QString path() const { return controlFilePath(); }
+
+    // The data folder holds nothing but what a test puts there.
+    QStringList folderEntries() const
+    {
+        return QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                          | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/data")));
+        dataFolder = m_dir.path() + QStringLiteral("/data/");
+        profiles = {};
+        profiles[Level::Green].guid = kGreen;
+        profiles[Level::Red].guid = kRed;
+        m_power.activated.clear();
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("level");
+
+        QTest::newRow("RED") << QByteArray("RED") << 3;
+        QTest::newRow("lower case") << QByteArray("red") << 3;
+        QTest::newRow("ORANGE with blanks and newline") << QByteArray("  Orange \n") << 2;
+        QTest::newRow("BLUE CRLF and more lines") << QByteArray("BLUE\r\nRED\r\n") << 1;
+        QTest::newRow("only first line counts") << QByteArray("\nRED") << 0;
+        QTest::newRow("tab around") << QByteArray("\tblue\t") << 1;
+        QTest::newRow("RED HOT") << QByteArray("RED HOT") << 0;
+        QTest::newRow("lone R") << QByteArray("R") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("GREEN") << QByteArray("GREEN") << 0;
+        QTest::newRow("15 bytes") << QByteArray(9, ' ') + "ORANGE" << 2;
+        QTest::newRow("16 bytes cut to ORANG") << QByteArray(10, ' ') + "ORANGE" << 0;
+        QTest::newRow("huge first line") << QByteArray(1 << 20, 'x') + "\nRED" << 0;
+        QTest::newRow("huge line of blanks then RED") << QByteArray(100, ' ') + "RED" << 0;
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfeRED", 6) << 0;
+        QTest::newRow("NUL after RED") << QByteArray("RED\x00", 4) << 0;
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfRED") << 0;
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, level);
+        writeRaw(path(), content);
+        QCOMPARE(int(readControlFile()), level);
+        // Whatever it holds, reading never removes or changes it.
+        QCOMPARE(readAll(path()), content);
+    }
+
+    void readMissingOrOdd()
+    {
+        QCOMPARE(int(readControlFile()), 0);
+        QVERIFY(QDir().mkdir(path()));
+        QCOMPARE(int(readControlFile()), 0);
+        QVERIFY(QDir().rmdir(path()));
+        // A pipe in its place must not block the reader.
+        QCOMPARE(mkfifo(QFile::encodeName(path()).constData(), 0666), 0);
+        QCOMPARE(int(readControlFile()), 0);
+        QVERIFY(QFileInfo::exists(path()));
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QUuid>>("activated");
+
+        QTest::newRow("red") << 3 << QByteArray("RED") << QList<QUuid>{kRed};
+        // Orange and Blue have no scheme here: written, nothing activated.
+        QTest::newRow("orange") << 2 << QByteArray("ORANGE") << QList<QUuid>{};
+        QTest::newRow("blue") << 1 << QByteArray("BLUE") << QList<QUuid>{};
+        QTest::newRow("green is no write") << 0 << QByteArray("previous content") << QList<QUuid>{};
+        QTest::newRow("four is no write") << 4 << QByteArray("previous content") << QList<QUuid>{};
+    }
+
+    void write()
+    {
+        QFETCH(int, level);
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QUuid>, activated);
+        writeRaw(path(), "previous content");
+        writeControlFile(PlanLevel(level), m_power);
+        QCOMPARE(readAll(path()), content);
+        QCOMPARE(m_power.activated, activated);
+        QCOMPARE(folderEntries(), QStringList{QStringLiteral("kelvo.ctl")});
+    }
+
+    void writeCreatesTheFile()
+    {
+        writeControlFile(Level::Red, m_power);
+        QCOMPARE(readAll(path()), QByteArray("RED"));
+        QCOMPARE(int(readControlFile()), 3);
+        QCOMPARE(m_power.activated, QList<QUuid>{kRed});
+    }
+
+    void writeLeavesAReadOnlyFileAlone()
+    {
+        writeRaw(path(), "BLUE");
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (QFileInfo(path()).isWritable())
+            QSKIP("running as root: a read-only file is still writable");
+        writeControlFile(Level::Red, m_power);
+        QCOMPARE(readAll(path()), QByteArray("BLUE"));
+        QVERIFY(m_power.activated.isEmpty());
+    }
+
+    void writeWithoutFolderChangesNothing()
+    {
+        dataFolder = m_dir.path() + QStringLiteral("/missing/");
+        writeControlFile(Level::Red, m_power);
+        QVERIFY(!QFileInfo::exists(path()));
+        QVERIFY(m_power.activated.isEmpty());
+    }
+
+    void writeReplacesAPlantedLink()
+    {
+        const QString victim = m_dir.filePath(QStringLiteral("victim"));
+        writeRaw(victim, "precious");
+        QVERIFY(QFile::link(victim, path()));
+        writeControlFile(Level::Red, m_power);
+        QCOMPARE(readAll(victim), QByteArray("precious"));
+        const QFileInfo written(path());
+        QVERIFY(!written.isSymLink());
+        QCOMPARE(readAll(path()), QByteArray("RED"));
+        QCOMPARE(m_power.activated, QList<QUuid>{kRed});
+    }
+
+    void writeReplacesADanglingLink()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("created-elsewhere"));
+        QVERIFY(QFile::link(target, path()));
+        writeControlFile(Level::Red, m_power);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo(path()).isSymLink());
+        QCOMPARE(readAll(path()), QByteArray("RED"));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("greenHasScheme");
+        QTest::newRow("present") << true << true;
+        QTest::newRow("absent") << false << true;
+        QTest::newRow("green without scheme") << true << false;
+    }
+
+    void remove()
+    {
+        QFETCH(bool, present);
+        QFETCH(bool, greenHasScheme);
+        if (present)
+            writeRaw(path(), "RED");
+        if (!greenHasScheme)
+            profiles[Level::Green].guid = QUuid();
+        removeControlFile(m_power);
+        QVERIFY(!QFileInfo::exists(path()));
+        QCOMPARE(m_power.activated, greenHasScheme ? QList<QUuid>{kGreen} : QList<QUuid>{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestControlFile)
+#include "tst_controlfile.moc"

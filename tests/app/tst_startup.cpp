@@ -1,0 +1,182 @@
+#include "controlfile.h"
+#include "datafolder.h"
+#include "fakeplatform.h"
+#include "platform.h"
+#include "startup.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("level");
+        QTest::newRow("red") << "/red" << 3;
+        QTest::newRow("RED") << "/RED" << 3;
+        QTest::newRow("blanks") << "  /Red \t" << 3;
+        QTest::newRow("orange") << "/Orange" << 2;
+        QTest::newRow("blue") << "/blue" << 1;
+        QTest::newRow("green") << "/GREEN" << 0;
+        QTest::newRow("yellow") << "/yellow" << -1;
+        QTest::newRow("no slash") << "red" << -1;
+        QTest::newRow("dash") << "-red" << -1;
+        QTest::newRow("inner blank") << "/ red" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void parse()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, level);
+        QCOMPARE(parseSwitch(argument), level);
+    }
+
+    void derive_data()
+    {
+        QTest::addColumn<QString>("programFilesX86");
+        QTest::addColumn<QString>("programFiles");
+        QTest::addColumn<QString>("programDir");
+        QTest::addColumn<QString>("expected");
+
+        const QString x86 = QStringLiteral("C:/Program Files (x86)/");
+        const QString native = QStringLiteral("C:/Program Files/");
+        QTest::newRow("usual") << x86 << native << "C:/Program Files (x86)/Ostrafen Engineering/kelvo"
+                               << "C:/ProgramData/Ostrafen Engineering/kelvo/";
+        QTest::newRow("case differs")
+            << x86 << native << "C:/PROGRAM FILES (X86)/Ostrafen Engineering/kelvo"
+            << "C:/ProgramData/Ostrafen Engineering/kelvo/";
+        QTest::newRow("own folder below program files")
+            << x86 << native << "C:/Program Files (x86)/Tools/Power"
+            << "C:/ProgramData/Tools/Power/";
+        QTest::newRow("elsewhere") << x86 << native << "D:/Tools/kelvo"
+                                   << "C:/ProgramData/Ostrafen Engineering/kelvo/";
+        QTest::newRow("native folder on 64-bit") << x86 << native << "C:/Program Files/Acme"
+                                                 << "C:/ProgramData/Ostrafen Engineering/kelvo/";
+        QTest::newRow("no x86 folder") << QString() << native << "C:/Program Files/Acme"
+                                       << "C:/ProgramData/Acme/";
+        QTest::newRow("no program files at all") << QString() << QString() << "C:/Acme"
+                                                 << "C:/ProgramData/Ostrafen Engineering/kelvo/";
+    }
+
+    void derive()
+    {
+        QFETCH(QString, programFilesX86);
+        QFETCH(QString, programFiles);
+        QFETCH(QString, programDir);
+        QFETCH(QString, expected);
+        FakeFolders folders;
+        folders.paths[Csidl::CommonAppData] = QStringLiteral("C:/ProgramData/");
+        folders.paths[Csidl::ProgramFilesX86] = programFilesX86;
+        folders.paths[Csidl::ProgramFiles] = programFiles;
+        QCOMPARE(deriveDataFolder(folders, programDir), expected);
+    }
+
+    void noCommonDataFolder()
+    {
+        FakeFolders folders;
+        folders.paths[Csidl::ProgramFilesX86] = QStringLiteral("C:/Program Files (x86)/");
+        QVERIFY(deriveDataFolder(folders, QStringLiteral("C:/x")).isEmpty());
+        QVERIFY(!openSettings(folders, QStringLiteral("C:/x")));
+        QVERIFY(settings == nullptr);
+    }
+
+    void openSettingsCreatesTheFolder()
+    {
+        FakeFolders folders;
+        folders.paths[Csidl::CommonAppData] = m_dir.path() + QStringLiteral("/common/");
+        QVERIFY(openSettings(folders, QStringLiteral("/elsewhere")));
+        QCOMPARE(dataFolder, m_dir.path() + QStringLiteral("/common/Ostrafen Engineering/kelvo/"));
+        QCOMPARE(settingsFilePath, dataFolder + QStringLiteral("kelvo.ini"));
+        QVERIFY(QFileInfo(dataFolder).isDir());
+        QVERIFY(settings != nullptr);
+        closeSettings();
+        QVERIFY(settings == nullptr);
+    }
+
+    void openSettingsFailsWhenTheFolderCannotExist()
+    {
+        // A plain file where a folder must be: no user, not even root, can create the folder.
+        const QString blocker = m_dir.filePath(QStringLiteral("blocked"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FakeFolders folders;
+        folders.paths[Csidl::CommonAppData] = blocker + QLatin1Char('/');
+        QVERIFY(!openSettings(folders, QStringLiteral("/elsewhere")));
+        QVERIFY(settings == nullptr);
+        QVERIFY(QFileInfo(blocker).isFile());
+    }
+
+    void handleSwitch_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("activatedLevel");
+
+        QTest::newRow("red") << " /RED " << 0 << QByteArray("RED") << 3;
+        QTest::newRow("orange without scheme") << "/orange" << 0 << QByteArray("ORANGE") << -1;
+        QTest::newRow("green") << "/green" << 0 << QByteArray() << 0;
+        QTest::newRow("yellow") << "/yellow" << -1 << QByteArray("BLUE") << -1;
+    }
+
+    void handleSwitch()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, content);
+        QFETCH(int, activatedLevel);
+
+        const QUuid green = QUuid::createUuid();
+        const QUuid red = QUuid::createUuid();
+        QTemporaryDir dir;
+        FakeFolders folders;
+        folders.paths[Csidl::CommonAppData] = dir.path() + QLatin1Char('/');
+        const QString folder = deriveDataFolder(folders, QStringLiteral("/elsewhere"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile ini(folder + QStringLiteral("kelvo.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid={00000000-0000-0000-0000-000000000000}\n"
+                                 "3\\uuid=\n4\\uuid=%2\nsize=4\n")
+                      .arg(green.toString(), red.toString())
+                      .toUtf8());
+        ini.close();
+        QVERIFY(openSettings(folders, QStringLiteral("/elsewhere")));
+        QFile ctl(controlFilePath());
+        QVERIFY(ctl.open(QIODevice::WriteOnly));
+        ctl.write("BLUE");
+        ctl.close();
+
+        Platform platform;
+        auto power = std::make_unique<FakePowerSwitch>();
+        FakePowerSwitch *calls = power.get();
+        platform.power = std::move(power);
+        QCOMPARE(::handleSwitch(argument, platform), exitCode);
+        closeSettings();
+
+        QFile result(controlFilePath());
+        if (content.isEmpty()) {
+            QVERIFY(!result.exists());
+        } else {
+            QVERIFY(result.open(QIODevice::ReadOnly));
+            QCOMPARE(result.readAll(), content);
+        }
+        const QList<QUuid> expected = activatedLevel == 3 ? QList<QUuid>{red}
+            : activatedLevel == 0                         ? QList<QUuid>{green}
+                                                          : QList<QUuid>{};
+        QCOMPARE(calls->activated, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
