@@ -1,0 +1,102 @@
+#include "settingsstore.h"
+
+#include "iconchoice.h"
+#include "schemecatalogue.h"
+
+#include <QSettings>
+
+namespace {
+
+const int kMaxApplications = 255;
+
+QString trimmedLower(const char *key)
+{
+    return settings->value(QLatin1String(key), QString()).toString().trimmed().toLower();
+}
+
+} // namespace
+
+void loadSettings(IconChoice &icons, AppList &apps)
+{
+    settings->sync();
+    bool rewrite = false;
+
+    const QString iconsText = trimmedLower("GUI/Icons");
+    if (iconsText == QLatin1String("yes") || iconsText == QLatin1String("true")
+        || iconsText == QLatin1String("1")) {
+        icons.setIconsInButtons(true);
+    } else if (iconsText == QLatin1String("no") || iconsText == QLatin1String("false")
+               || iconsText == QLatin1String("0")) {
+        icons.setIconsInButtons(false);
+    } else {
+        icons.setIconsInButtons(true);
+        rewrite = true;
+    }
+
+    const QString style = trimmedLower("GUI/Style");
+    if (style == QLatin1String("classic")) {
+        icons.setTheme(1);
+    } else if (style == QLatin1String("modern")) {
+        icons.setTheme(2);
+    } else {
+        icons.setTheme(0);
+        rewrite = rewrite || style != QLatin1String("default");
+    }
+
+    refreshSeconds = static_cast<std::uint16_t>(settings->value(QStringLiteral("Refresh"), 60).toInt());
+
+    // An obsolete key; the program never writes it.
+    if (settings->value(QStringLiteral("ControlDir"), QStringLiteral("DUMMY")).toString()
+        != QLatin1String("DUMMY")) {
+        settings->remove(QStringLiteral("ControlDir"));
+        rewrite = true;
+    }
+
+    loadProfiles();
+
+    apps.clear();
+    const int n = std::min(settings->beginReadArray(QStringLiteral("Applications")), kMaxApplications);
+    for (int i = 0; i < n; ++i) {
+        settings->setArrayIndex(i);
+        AppEntry entry;
+        entry.name = settings->value(QStringLiteral("name")).toString();
+        entry.level = static_cast<PlanLevel>(settings->value(QStringLiteral("mode")).toInt());
+        entry.always = settings->value(QStringLiteral("always"), true).toBool();
+        apps.append(entry);
+    }
+    settings->endArray();
+
+    if (rewrite)
+        saveSettings(icons, apps);
+}
+
+void saveSettings(const IconChoice &icons, const AppList &apps)
+{
+    settings->setValue(QStringLiteral("GUI/Icons"),
+                       icons.iconsInButtons() ? QStringLiteral("yes") : QStringLiteral("no"));
+    const int theme = icons.theme();
+    settings->setValue(QStringLiteral("GUI/Style"),
+                       theme == 1   ? QStringLiteral("Classic")
+                           : theme == 2 ? QStringLiteral("Modern")
+                                        : QStringLiteral("Default"));
+    settings->setValue(QStringLiteral("Refresh"), int(refreshSeconds));
+
+    settings->beginWriteArray(QStringLiteral("Profiles"));
+    for (int i = 0; i < int(profiles.size()); ++i) {
+        settings->setArrayIndex(i);
+        settings->setValue(QStringLiteral("uuid"), profiles[i].guid.toString());
+    }
+    settings->endArray();
+
+    settings->remove(QStringLiteral("Applications"));
+    if (apps.isEmpty())
+        return;
+    settings->beginWriteArray(QStringLiteral("Applications"));
+    for (int i = 0; i < apps.size(); ++i) {
+        settings->setArrayIndex(i);
+        settings->setValue(QStringLiteral("name"), apps[i].name);
+        settings->setValue(QStringLiteral("mode"), int(apps[i].level));
+        settings->setValue(QStringLiteral("always"), apps[i].always);
+    }
+    settings->endArray();
+}

@@ -1,0 +1,289 @@
+#include "iconchoice.h"
+#include "settingsstore.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class FakeIcons : public IconChoice
+{
+public:
+    int stored = 0;
+    bool on = false;
+    bool setTheme(int theme) override
+    {
+        if (theme < 0 || theme > 2)
+            return false;
+        stored = theme;
+        return true;
+    }
+    int theme() const override { return stored; }
+    void setIconsInButtons(bool value) override { on = value; }
+    bool iconsInButtons() const override { return on; }
+};
+
+const QByteArray kComplete = "[GUI]\nIcons=no\nStyle=Classic\n\n[General]\nRefresh=10\n\n"
+                             "[Profiles]\n1\\uuid={11111111-0000-0000-0000-000000000000}\n"
+                             "2\\uuid={00000000-0000-0000-0000-000000000000}\n"
+                             "3\\uuid={00000000-0000-0000-0000-000000000000}\n"
+                             "4\\uuid={33333333-0000-0000-0000-000000000000}\nsize=4\n";
+
+} // namespace
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    FakeIcons m_icons;
+    AppList m_apps;
+
+    QString path() const { return m_dir.filePath(QStringLiteral("kelvo.ini")); }
+
+    void writeFile(const QByteArray &content)
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    QByteArray fileContent() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Loads through a settings object that is flushed and closed afterwards, as at program end.
+    void load()
+    {
+        settings = new QSettings(path(), QSettings::IniFormat);
+        loadSettings(m_icons, m_apps);
+        delete settings;
+        settings = nullptr;
+    }
+
+    void save()
+    {
+        settings = new QSettings(path(), QSettings::IniFormat);
+        saveSettings(m_icons, m_apps);
+        delete settings;
+        settings = nullptr;
+    }
+
+    QVariant stored(const QString &key) const
+    {
+        return QSettings(path(), QSettings::IniFormat).value(key);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(path());
+        m_icons = FakeIcons();
+        m_apps.clear();
+        refreshSeconds = 0;
+    }
+
+    void completeFileIsReadAndNotRewritten()
+    {
+        writeFile(kComplete + "\n[Applications]\n1\\name=chrome.exe\n1\\mode=3\n1\\always=false\n"
+                              "2\\name=game.exe\n2\\mode=2\n3\\name=\n3\\mode=7\nsize=3\n");
+        const QByteArray before = fileContent();
+        load();
+        QCOMPARE(fileContent(), before);
+        QCOMPARE(m_icons.on, false);
+        QCOMPARE(m_icons.stored, 1);
+        QCOMPARE(int(refreshSeconds), 10);
+        QCOMPARE(profiles[0].guid, QUuid(QStringLiteral("{11111111-0000-0000-0000-000000000000}")));
+        QVERIFY(profiles[1].guid.isNull());
+        QCOMPARE(m_apps.size(), 3);
+        QCOMPARE(m_apps[0].name, QStringLiteral("chrome.exe"));
+        QCOMPARE(int(m_apps[0].level), 3);
+        QCOMPARE(m_apps[0].always, false);
+        // A missing "always" means whenever it runs; odd entries are taken as read.
+        QCOMPARE(m_apps[1].always, true);
+        QCOMPARE(m_apps[2].name, QString());
+        QCOMPARE(int(m_apps[2].level), 7);
+    }
+
+    void icons_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("TRUE with blanks") << QByteArray("\"  TRUE  \"") << true << false;
+        QTest::newRow("1") << QByteArray("1") << true << false;
+        QTest::newRow("No") << QByteArray("No") << false << false;
+        QTest::newRow("0") << QByteArray("0") << false << false;
+        QTest::newRow("maybe") << QByteArray("maybe") << true << true;
+        QTest::newRow("empty") << QByteArray("") << true << true;
+    }
+
+    void icons()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, on);
+        QFETCH(bool, rewritten);
+        QByteArray content = kComplete;
+        content.replace("Icons=no", "Icons=" + value);
+        writeFile(content);
+        load();
+        QCOMPARE(m_icons.on, on);
+        if (rewritten)
+            QCOMPARE(stored(QStringLiteral("GUI/Icons")).toString(), QStringLiteral("yes"));
+        else
+            QCOMPARE(fileContent(), content);
+    }
+
+    void style_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("MODERN") << QByteArray("MODERN") << 2 << false;
+        QTest::newRow("classic") << QByteArray(" classic ") << 1 << false;
+        QTest::newRow("Default") << QByteArray("Default") << 0 << false;
+        QTest::newRow("fancy") << QByteArray("fancy") << 0 << true;
+        QTest::newRow("missing") << QByteArray() << 0 << true;
+    }
+
+    void style()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, theme);
+        QFETCH(bool, rewritten);
+        QByteArray content = kComplete;
+        content.replace("Style=Classic", value.isEmpty() ? QByteArray() : "Style=" + value);
+        writeFile(content);
+        load();
+        QCOMPARE(m_icons.stored, theme);
+        QCOMPARE(fileContent() != content, rewritten);
+        save();
+        const char *names[] = {"Default", "Classic", "Modern"};
+        QCOMPARE(stored(QStringLiteral("GUI/Style")).toString(), QLatin1String(names[theme]));
+    }
+
+    void emptyFileGetsEveryKey()
+    {
+        writeFile(QByteArray());
+        load();
+        QCOMPARE(int(refreshSeconds), 60);
+        QCOMPARE(stored(QStringLiteral("GUI/Icons")).toString(), QStringLiteral("yes"));
+        QCOMPARE(stored(QStringLiteral("GUI/Style")).toString(), QStringLiteral("Default"));
+        QCOMPARE(stored(QStringLiteral("Refresh")).toInt(), 60);
+        QCOMPARE(stored(QStringLiteral("Profiles/size")).toInt(), 4);
+        QCOMPARE(stored(QStringLiteral("Profiles/4/uuid")).toString(), QUuid().toString());
+        QVERIFY(!fileContent().contains("[Applications]"));
+    }
+
+    void missingRefreshIsNotWrittenByItself()
+    {
+        QByteArray content = kComplete;
+        content.replace("Refresh=10\n", "");
+        writeFile(content);
+        load();
+        QCOMPARE(int(refreshSeconds), 60);
+        QCOMPARE(fileContent(), content);
+    }
+
+    void refreshIsKeptIn16Bits()
+    {
+        QByteArray content = kComplete;
+        content.replace("Refresh=10", "Refresh=65546");
+        writeFile(content);
+        load();
+        QCOMPARE(int(refreshSeconds), 10);
+    }
+
+    void controlDir_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("DUMMY") << QByteArray("DUMMY") << true;
+        QTest::newRow("a path") << QByteArray("C:/Temp") << false;
+        QTest::newRow("dummy in lower case") << QByteArray("dummy") << false;
+    }
+
+    void controlDir()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, kept);
+        QByteArray content = kComplete;
+        content.replace("Refresh=10\n", "Refresh=10\nControlDir=" + value + "\n");
+        writeFile(content);
+        load();
+        if (kept)
+            QCOMPARE(fileContent(), content);
+        else
+            QVERIFY(!QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("ControlDir")));
+    }
+
+    void atMost255Applications()
+    {
+        QByteArray content = kComplete + "\n[Applications]\n";
+        for (int i = 1; i <= 300; ++i)
+            content += QByteArray::number(i) + "\\name=app" + QByteArray::number(i) + ".exe\n";
+        content += "size=300\n";
+        writeFile(content);
+        load();
+        QCOMPARE(m_apps.size(), 255);
+        QCOMPARE(m_apps.last().name, QStringLiteral("app255.exe"));
+        save();
+        QCOMPARE(stored(QStringLiteral("Applications/size")).toInt(), 255);
+        QVERIFY(!QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("Applications/256/name")));
+    }
+
+    void saveWritesTheListAndDropsTheSectionWhenEmpty()
+    {
+        writeFile(kComplete + "\n[Applications]\n1\\name=a.exe\n2\\name=b.exe\n3\\name=c.exe\nsize=3\n");
+        load();
+        m_apps.removeFirst();
+        m_apps[0].level = 2;
+        m_apps[0].always = false;
+        save();
+        QCOMPARE(stored(QStringLiteral("Applications/size")).toInt(), 2);
+        QCOMPARE(stored(QStringLiteral("Applications/1/name")).toString(), QStringLiteral("b.exe"));
+        QCOMPARE(stored(QStringLiteral("Applications/1/mode")).toInt(), 2);
+        QCOMPARE(stored(QStringLiteral("Applications/1/always")).toString(), QStringLiteral("false"));
+        QVERIFY(!QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("Applications/3/name")));
+
+        m_apps.clear();
+        save();
+        QVERIFY(!fileContent().contains("Applications"));
+    }
+
+    void profilesAlwaysFourEntries()
+    {
+        writeFile("[Profiles]\n1\\uuid={11111111-0000-0000-0000-000000000000}\n"
+                  "2\\uuid={22222222-0000-0000-0000-000000000000}\nsize=2\n");
+        load();
+        save();
+        QSettings file(path(), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Profiles/size")).toInt(), 4);
+        QCOMPARE(file.value(QStringLiteral("Profiles/2/uuid")).toString(),
+                 QStringLiteral("{22222222-0000-0000-0000-000000000000}"));
+        QCOMPARE(file.value(QStringLiteral("Profiles/3/uuid")).toString(), QUuid().toString());
+        QCOMPARE(file.value(QStringLiteral("Profiles/4/uuid")).toString(), QUuid().toString());
+    }
+
+    void loadRereadsChangesOfOtherProcesses()
+    {
+        writeFile(kComplete);
+        settings = new QSettings(path(), QSettings::IniFormat);
+        loadSettings(m_icons, m_apps);
+        QByteArray changed = kComplete;
+        changed.replace("Refresh=10", "Refresh=300");
+        writeFile(changed);
+        loadSettings(m_icons, m_apps);
+        delete settings;
+        settings = nullptr;
+        QCOMPARE(int(refreshSeconds), 300);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"
