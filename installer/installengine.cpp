@@ -1,0 +1,282 @@
+#include "installengine.h"
+
+#include "specialfolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kBlockSize = 65536;
+
+QString withSlash(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// Rounds a bar position; positions far outside any range saturate instead of overflowing.
+int barValue(float position)
+{
+    const double value = double(position) + 0.5;
+    if (!(value > double(INT_MIN)))
+        return INT_MIN;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    return int(value);
+}
+
+// A program stays startable after the copy: owner-executable sources make the target
+// executable for everyone who may read it. Nothing else of the mode is taken over.
+bool carryExecutable(const QFile &source, QFile &target)
+{
+    if (!(source.permissions() & QFileDevice::ExeOwner))
+        return true;
+    QFileDevice::Permissions perms = target.permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    if (perms & QFileDevice::ReadOwner)
+        perms |= QFileDevice::ExeOwner;
+    if (perms & QFileDevice::ReadGroup)
+        perms |= QFileDevice::ExeGroup;
+    if (perms & QFileDevice::ReadOther)
+        perms |= QFileDevice::ExeOther;
+    return target.setPermissions(perms);
+}
+
+} // namespace
+
+void InstallEngine::Bar::set(int value) const
+{
+    if (object)
+        setValue.invoke(object, Qt::DirectConnection, Q_ARG(int, value));
+}
+
+InstallEngine::InstallEngine(const SpecialFolders &folders)
+    : m_folders(&folders)
+{
+}
+
+bool InstallEngine::setProgressBars(QObject *mainBar, QObject *fileBar)
+{
+    Bar bars[2];
+    QObject *objects[2] = { mainBar, fileBar };
+    for (int i = 0; i < 2; ++i) {
+        if (!objects[i])
+            continue;
+        const QMetaObject *meta = objects[i]->metaObject();
+        if (qstrcmp(meta->className(), "QProgressBar") != 0)
+            return false;
+        const int index = meta->indexOfMethod("setValue(int)");
+        if (index < 0)
+            return false;
+        bars[i].object = objects[i];
+        bars[i].setValue = meta->method(index);
+    }
+    m_progressBar = bars[0];
+    m_fileProgressBar = bars[1];
+    return true;
+}
+
+void InstallEngine::report(const char *message, const QString &arg) const
+{
+    if (m_errorHandler)
+        m_errorHandler(QString::fromLatin1(message).arg(arg));
+}
+
+int InstallEngine::setSourceDir(const QString &path)
+{
+    if (!QFileInfo(path).isDir()) {
+        m_readyFlags &= ~SourceReady;
+        return -12;
+    }
+    m_sourceDir = withSlash(path);
+    m_readyFlags |= SourceReady;
+    return 0;
+}
+
+int InstallEngine::setTargetDir(const QString &path)
+{
+    m_targetDir = withSlash(path);
+    m_readyFlags |= TargetReady;
+    return 0;
+}
+
+int InstallEngine::setDirList(const QStringList &list)
+{
+    if (list.isEmpty())
+        return -12;
+    m_dirList = list;
+    m_readyFlags |= DirListReady;
+    return int(list.size());
+}
+
+int InstallEngine::checkFiles(const QStringList &files)
+{
+    if (!(m_readyFlags & SourceReady) || files.isEmpty())
+        return -12;
+    m_fileList = files;
+    m_readyFlags |= FileListReady;
+
+    int found = 0;
+    for (const QString &name : files) {
+        if (QFile::exists(m_sourceDir + name))
+            ++found;
+        else
+            report("Error: Missing file (%1)", name);
+    }
+    return found;
+}
+
+int InstallEngine::copyFiles(int start, int end)
+{
+    m_progressBar.set(start);
+    const int all = SourceReady | TargetReady | DirListReady | FileListReady;
+    if ((m_readyFlags & all) != all)
+        return -12;
+
+    // Every file must open before anything is written. The total is 64 bits wide so that
+    // files beyond 2 GiB still give a sensible bar.
+    qint64 total = 0;
+    for (auto it = m_fileList.crbegin(); it != m_fileList.crend(); ++it) {
+        QFile source(m_sourceDir + *it);
+        if (!source.open(QIODevice::ReadOnly)) {
+            report("Error: Open file (%1) for reading failed", source.fileName());
+            return -13;
+        }
+        total += source.size();
+    }
+
+    const float mainStep = float(double(kBlockSize) / (double(total) / double(end - start)));
+    float mainPos = float(start);
+    std::unique_ptr<char[]> buffer(new char[kBlockSize]);
+    for (const QString &name : qAsConst(m_fileList)) {
+        const int result = copyOne(name, mainStep, &mainPos, buffer.get());
+        if (result != 0)
+            return result;
+    }
+    return int(m_fileList.size());
+}
+
+int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, char *buffer)
+{
+    // Unbuffered: every block goes straight to the system, so a failed write shows at once.
+    QFile source(m_sourceDir + name);
+    QFile target(m_targetDir + name);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        report("Error: Open file (%1) for reading failed", source.fileName());
+        return -13;
+    }
+
+    float fileStep = float(double(kBlockSize) / (double(source.size()) / 100.0));
+    if (!(fileStep <= 100.0f))
+        fileStep = 100.0f;
+    float filePos = 0.0f;
+    m_fileProgressBar.set(0);
+
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        report("Error: Creating file (%1) failed", target.fileName());
+        return -13;
+    }
+
+    // Reading until nothing comes also copies files whose size the system reports as 0.
+    for (;;) {
+        const qint64 got = source.read(buffer, kBlockSize);
+        if (got < 0) {
+            report("Error: Reading data from file (%1)", source.fileName());
+            return -5;
+        }
+        if (got == 0)
+            break;
+        if (target.write(buffer, got) != got) {
+            report("Error: Writing data to file (%1)", target.fileName());
+            return -5;
+        }
+        *mainPos += mainStep;
+        filePos += fileStep;
+        m_progressBar.set(barValue(*mainPos));
+        m_fileProgressBar.set(barValue(filePos));
+    }
+
+    // The times go onto the still open target; closing it changes neither.
+    const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
+    if (!modified.isValid() || !target.setFileTime(modified, QFileDevice::FileModificationTime)
+        || !target.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileAccessTime)
+        || !carryExecutable(source, target)) {
+        report("Error: stat/utime failed for file (%1)", target.fileName());
+        return -5;
+    }
+    return 0;
+}
+
+QString InstallEngine::backupPath() const
+{
+    return m_targetDir.left(m_targetDir.size() - 1) + QLatin1String(".backup");
+}
+
+int InstallEngine::backupTarget(int start, int end)
+{
+    m_progressBar.set(start);
+    if (!(m_readyFlags & TargetReady))
+        return -12;
+
+    if (!QFileInfo(m_targetDir).isDir()) {
+        m_backupMade = false;
+        m_progressBar.set(end);
+        return -2;
+    }
+    // A backup left from an earlier run blocks the rename; the job then copies over the
+    // old folder, so this still counts as a backup.
+    if (!QDir().rename(m_targetDir.left(m_targetDir.size() - 1), backupPath()))
+        report("Error: Renaming directory (%1) failed", m_targetDir);
+    m_backupMade = true;
+    m_progressBar.set(end);
+    return 0;
+}
+
+int InstallEngine::removeBackup(int start, int end)
+{
+    m_progressBar.set(start);
+    if (!(m_readyFlags & TargetReady))
+        return -12;
+    if (!m_backupMade)
+        return -2;
+    removePath(backupPath(), false);
+    m_progressBar.set(end);
+    return 0;
+}
+
+bool InstallEngine::removePath(const QString &path, bool quiet)
+{
+    const QFileInfo info(path);
+    // A link goes as a link: nothing it points to is touched.
+    if (!info.isDir() || info.isSymLink()) {
+        if (QFile::remove(path) || quiet)
+            return true;
+        report("Error: Removal of file (%1) failed", path);
+        return false;
+    }
+
+    const QString folder = withSlash(path);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot,
+        QDir::Unsorted);
+    for (const QString &entry : entries)
+        removePath(folder + entry, quiet);
+
+    if (QDir().rmdir(folder) || quiet)
+        return true;
+    report("Error: Removal of directory (%1) failed", folder);
+    return false;
+}
+
+QString InstallEngine::folderPath(int csidl) const
+{
+    return m_folders->folderPath(csidl);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMetaMethod>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class SpecialFolders;
+
+// The installer's file operations: copying the product files with progress, setting an old
+// program folder aside and deleting it, deleting trees. One engine serves one job.
+// Int results: 0 or more success, -2 nothing to do, -5 a copy failed half way,
+// -12 a precondition is missing, -13 a file cannot be opened or created.
+class InstallEngine
+{
+public:
+    using ErrorHandler = void (*)(const QString &message);
+
+    enum ReadyFlag {
+        SourceReady = 1,
+        TargetReady = 2,
+        DirListReady = 4,
+        FileListReady = 8,
+    };
+
+    explicit InstallEngine(const SpecialFolders &folders);
+
+    // Stores the main and the per-file bar (either may be null). Each non-null one must be a
+    // QProgressBar exactly; otherwise returns false and keeps the bars it had.
+    bool setProgressBars(QObject *mainBar, QObject *fileBar);
+    // Receives every error message; null reports nothing.
+    void setErrorHandler(ErrorHandler handler) { m_errorHandler = handler; }
+
+    // 0; -12 when the folder does not exist (the ready bit is cleared, the old folder stays).
+    int setSourceDir(const QString &path);
+    // 0; the folder need not exist yet.
+    int setTargetDir(const QString &path);
+    // The number of entries; -12 for an empty list.
+    int setDirList(const QStringList &list);
+    // The number of listed files present in the source folder; -12 without a source or list.
+    int checkFiles(const QStringList &files);
+    // Copies the checked files, moving the bars from start to end; the number of files,
+    // or -12, -13 or -5.
+    int copyFiles(int start, int end);
+    // Renames the target folder to "<target>.backup"; 0, -2 when there is no target folder,
+    // -12 without a target. A failed rename is reported and still counts as a backup.
+    int backupTarget(int start, int end);
+    // Deletes the backup made by backupTarget; 0, -2 when none was made, -12 without a target.
+    int removeBackup(int start, int end);
+    // Deletes a file, a link (never what it points to) or a folder tree. False when anything
+    // resisted, unless quiet.
+    bool removePath(const QString &path, bool quiet);
+
+    // The special folder with '/' separators and a final '/'; empty when unknown.
+    QString folderPath(int csidl) const;
+
+    int readyFlags() const { return m_readyFlags; }
+    bool backupMade() const { return m_backupMade; }
+    QString sourceDir() const { return m_sourceDir; }
+    QString targetDir() const { return m_targetDir; }
+    QStringList dirList() const { return m_dirList; }
+    QStringList fileList() const { return m_fileList; }
+
+private:
+    // A bar reached through its setValue(int) slot, so this library needs no widgets.
+    struct Bar
+    {
+        QObject *object = nullptr;
+        QMetaMethod setValue;
+        void set(int value) const;
+    };
+
+    void report(const char *message, const QString &arg) const;
+    QString backupPath() const;
+    // Copies one file; 0 or the failure code after reporting.
+    int copyOne(const QString &name, float mainStep, float *mainPos, char *buffer);
+
+    const SpecialFolders *m_folders;
+    bool m_backupMade = false;
+    QString m_sourceDir;
+    QString m_targetDir;
+    QStringList m_dirList;
+    QStringList m_fileList;
+    Bar m_progressBar;
+    Bar m_fileProgressBar;
+    int m_readyFlags = 0;
+    ErrorHandler m_errorHandler = nullptr;
+};

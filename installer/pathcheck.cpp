@@ -1,0 +1,92 @@
+#include "pathcheck.h"
+
+namespace {
+
+constexpr int kMaxDrivePath = 260;
+constexpr int kMaxNetworkPath = 2048;
+
+bool isDeviceName(const QString &name)
+{
+    static const char *const fixed[] = { "con", "prn", "aux", "nul" };
+    for (const char *device : fixed) {
+        if (name.compare(QLatin1String(device), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return name.size() == 4 && name.at(3).isDigit()
+        && (name.startsWith(QLatin1String("com"), Qt::CaseInsensitive)
+            || name.startsWith(QLatin1String("lpt"), Qt::CaseInsensitive));
+}
+
+// Drops everything up to and including the first '/', all of it when there is none.
+QString afterFirstSlash(const QString &rest)
+{
+    const int slash = int(rest.indexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : rest.mid(slash + 1);
+}
+
+} // namespace
+
+bool isValidPathPart(const QString &rest, bool dotAllowed)
+{
+    const int slash = int(rest.indexOf(QLatin1Char('/')));
+    const QString part = slash < 0 ? rest : rest.left(slash);
+    if (part.isEmpty())
+        return true;
+
+    // Windows ignores a final dot, so "lpt1." names the device like "lpt1". A last
+    // component is only compared once it ends with that dot: "con" may be half of a name
+    // still being typed.
+    const bool ownDot = part.endsWith(QLatin1Char('.'));
+    if (slash >= 0 || ownDot) {
+        const QString name = ownDot ? part.chopped(1) : part;
+        if (isDeviceName(name))
+            return false;
+    }
+
+    if (!dotAllowed && part.contains(QLatin1Char('.')))
+        return false;
+    if (part.startsWith(QLatin1Char(' ')) || part.endsWith(QLatin1Char(' ')))
+        return false;
+    for (const QChar c : part) {
+        if (c.unicode() < 0x20 || QStringView(u"<>|\":\\*?").contains(c))
+            return false;
+    }
+    return true;
+}
+
+bool isValidPath(const QString &path, bool backslashOnly, bool networkAllowed)
+{
+    QString p = path.trimmed();
+    if (p.isEmpty())
+        return true;
+    if (backslashOnly && p.contains(QLatin1Char('/')))
+        return false;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+
+    QString rest;
+    int plainParts = 0; // leading components where dots are refused
+    const QChar first = p.at(0).toUpper();
+    if (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) {
+        if (p.size() == 1)
+            return true;
+        if (p.size() < 3 || p.at(1) != QLatin1Char(':') || p.at(2) != QLatin1Char('/')
+            || p.size() >= kMaxDrivePath)
+            return false;
+        rest = p.mid(3);
+    } else if (first == QLatin1Char('/') && networkAllowed) {
+        if (p.size() == 1)
+            return true;
+        if (p.at(1) != QLatin1Char('/') || p.size() >= kMaxNetworkPath)
+            return false;
+        rest = p.mid(2);
+        plainParts = 2; // server and share
+    } else {
+        return false;
+    }
+
+    for (; !rest.isEmpty(); rest = afterFirstSlash(rest), --plainParts) {
+        if (!isValidPathPart(rest, plainParts <= 0))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,353 @@
+#include "enginetestkit.h"
+#include "fakeplatform.h"
+#include "installengine.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+// Setting up the engine, checking and copying the product files on real files.
+class TestInstallerCopy : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeFolders m_folders;
+    std::unique_ptr<InstallEngine> m_engine;
+    QProgressBar m_bar;
+    QProgressBar m_fileBar;
+    QString m_src;
+    QString m_dst;
+
+    // Source files named by their sizes; returns the names in order.
+    QStringList makeSources(const QList<int> &sizes)
+    {
+        QStringList names;
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QString name = QStringLiteral("file%1.bin").arg(i);
+            if (!writeBytes(m_src + name, pattern(sizes[i], char(i))))
+                return {};
+            names << name;
+        }
+        return names;
+    }
+
+    // An engine made ready the way the job does it.
+    void prepare(const QStringList &files)
+    {
+        QCOMPARE(m_engine->setSourceDir(m_src), 0);
+        QCOMPARE(m_engine->setTargetDir(m_dst), 0);
+        QCOMPARE(m_engine->setDirList({ QString() }), 1);
+        QCOMPARE(m_engine->checkFiles(files), int(files.size()));
+    }
+
+    QStringList targetEntries() const
+    {
+        return QDir(m_dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_src = m_dir->path() + QStringLiteral("/src/");
+        m_dst = m_dir->path() + QStringLiteral("/dst/");
+        QVERIFY(QDir().mkpath(m_src));
+        QVERIFY(QDir().mkpath(m_dst));
+        m_folders.paths = { { 35, QStringLiteral("/var/lib/") } };
+        m_engine = std::make_unique<InstallEngine>(m_folders);
+        m_engine->setErrorHandler(&ErrorLog::record);
+        m_bar.values.clear();
+        m_fileBar.values.clear();
+        QVERIFY(m_engine->setProgressBars(&m_bar, &m_fileBar));
+        ErrorLog::messages().clear();
+    }
+
+    void newEngineIsEmpty()
+    {
+        const InstallEngine engine(m_folders);
+        QCOMPARE(engine.readyFlags(), 0);
+        QCOMPARE(engine.backupMade(), false);
+        QVERIFY(engine.sourceDir().isEmpty());
+        QVERIFY(engine.targetDir().isEmpty());
+        QVERIFY(engine.dirList().isEmpty());
+        QVERIFY(engine.fileList().isEmpty());
+        QCOMPARE(engine.folderPath(35), QStringLiteral("/var/lib/"));
+        QCOMPARE(engine.folderPath(37), QString());
+    }
+
+    void progressBarsMustBeProgressBars()
+    {
+        QObject other;
+        InstallEngine engine(m_folders);
+        QVERIFY(engine.setProgressBars(&m_bar, nullptr));
+        QVERIFY(!engine.setProgressBars(&other, &m_fileBar));
+        QVERIFY(!engine.setProgressBars(&m_fileBar, &other));
+        // The refused calls kept the bars set before.
+        m_bar.values.clear();
+        QCOMPARE(engine.backupTarget(7, 8), -12);
+        QCOMPARE(m_bar.values, QList<int>({ 7 }));
+        QVERIFY(m_fileBar.values.isEmpty());
+    }
+
+    void settersAndReadyFlags()
+    {
+        QCOMPARE(m_engine->setSourceDir(m_dir->path() + QStringLiteral("/src")), 0);
+        QCOMPARE(m_engine->sourceDir(), m_src);
+        QCOMPARE(m_engine->readyFlags(), 1);
+
+        // A folder that does not exist, or a file, is no source; the old folder stays.
+        QCOMPARE(m_engine->setSourceDir(m_dir->path() + QStringLiteral("/nowhere")), -12);
+        QCOMPARE(m_engine->readyFlags(), 0);
+        QCOMPARE(m_engine->sourceDir(), m_src);
+        QVERIFY(writeBytes(m_src + QStringLiteral("plain"), "x"));
+        QCOMPARE(m_engine->setSourceDir(m_src + QStringLiteral("plain")), -12);
+        QCOMPARE(m_engine->checkFiles({ QStringLiteral("plain") }), -12);
+        QCOMPARE(m_engine->readyFlags() & 8, 0);
+
+        QCOMPARE(m_engine->setTargetDir(m_dir->path() + QStringLiteral("/not/yet")), 0);
+        QCOMPARE(m_engine->targetDir(), m_dir->path() + QStringLiteral("/not/yet/"));
+        QCOMPARE(m_engine->readyFlags(), 2);
+
+        QCOMPARE(m_engine->setDirList({}), -12);
+        QCOMPARE(m_engine->readyFlags(), 2);
+        QCOMPARE(m_engine->setDirList({ QString(), QStringLiteral("doc") }), 2);
+        QCOMPARE(m_engine->readyFlags(), 6);
+
+        QCOMPARE(m_engine->setSourceDir(m_src), 0);
+        QCOMPARE(m_engine->checkFiles({}), -12);
+        QCOMPARE(m_engine->readyFlags(), 7);
+        QCOMPARE(m_engine->checkFiles({ QStringLiteral("plain") }), 1);
+        QCOMPARE(m_engine->readyFlags(), 15);
+        QVERIFY(ErrorLog::messages().isEmpty());
+    }
+
+    void checkFilesReportsMissingOnes()
+    {
+        const QStringList files = { QStringLiteral("setup"), QStringLiteral("kelvo"),
+                                    QStringLiteral("kelvo_en.pdf"),
+                                    QStringLiteral("kelvo_de.pdf") };
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(writeBytes(m_src + files[i], "x"));
+        QCOMPARE(m_engine->setSourceDir(m_src), 0);
+        QCOMPARE(m_engine->checkFiles(files), 3);
+        QCOMPARE(ErrorLog::messages(), QStringList({ "Error: Missing file (kelvo_de.pdf)" }));
+        QCOMPARE(m_engine->fileList(), files);
+    }
+
+    void copyNeedsEverySetting_data()
+    {
+        QTest::addColumn<QString>("skip");
+        QTest::newRow("no source") << "source";
+        QTest::newRow("source refused later") << "source gone";
+        QTest::newRow("no target") << "target";
+        QTest::newRow("no folder list") << "dirs";
+        QTest::newRow("no file check") << "check";
+    }
+
+    void copyNeedsEverySetting()
+    {
+        QFETCH(QString, skip);
+        const QStringList files = makeSources({ 1000 });
+        if (skip != QLatin1String("source"))
+            m_engine->setSourceDir(m_src);
+        if (skip != QLatin1String("target"))
+            m_engine->setTargetDir(m_dst);
+        if (skip != QLatin1String("dirs"))
+            m_engine->setDirList({ QString() });
+        if (skip != QLatin1String("check") && skip != QLatin1String("source"))
+            QCOMPARE(m_engine->checkFiles(files), 1);
+        if (skip == QLatin1String("source gone"))
+            QCOMPARE(m_engine->setSourceDir(m_dir->path() + QStringLiteral("/gone")), -12);
+
+        QCOMPARE(m_engine->copyFiles(5, 90), -12);
+        QCOMPARE(m_bar.values, QList<int>({ 5 }));
+        QVERIFY(targetEntries().isEmpty());
+        QVERIFY(ErrorLog::messages().isEmpty());
+    }
+
+    void copyContents_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("existing"); // null: no target file yet
+        QTest::addColumn<bool>("executable");
+
+        QTest::newRow("new file") << pattern(1000) << QByteArray() << false;
+        QTest::newRow("over a longer file") << pattern(70000) << pattern(300000, 9) << false;
+        QTest::newRow("empty file") << QByteArray("") << QByteArray() << false;
+        QTest::newRow("empty over a longer file") << QByteArray("") << pattern(5000) << false;
+        QTest::newRow("exactly one block") << pattern(65536) << QByteArray() << false;
+        QTest::newRow("several blocks and a bit") << pattern(3 * 65536 + 17) << QByteArray("old")
+                                                  << false;
+        QTest::newRow("program stays startable") << pattern(4000) << QByteArray() << true;
+    }
+
+    void copyContents()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, executable);
+        const QString name = QStringLiteral("kelvo");
+        QVERIFY(writeBytes(m_src + name, source));
+        if (executable)
+            QVERIFY(QFile::setPermissions(m_src + name, QFile::permissions(m_src + name)
+                                              | QFile::ExeOwner));
+        if (!existing.isNull())
+            QVERIFY(writeBytes(m_dst + name, existing));
+        prepare({ name });
+
+        QCOMPARE(m_engine->copyFiles(5, 90), 1);
+        QCOMPARE(readBytes(m_dst + name), source);
+        const QFile::Permissions perms = QFile::permissions(m_dst + name);
+        QCOMPARE(bool(perms & QFile::ExeOwner), executable);
+        QCOMPARE(bool(perms & QFile::ExeOther), executable);
+        QVERIFY(ErrorLog::messages().isEmpty());
+    }
+
+    void copyCarriesModificationTime()
+    {
+        const QString name = QStringLiteral("kelvo_en.pdf");
+        QVERIFY(writeBytes(m_src + name, pattern(200000)));
+        QVERIFY(writeBytes(m_dst + name, "older"));
+        const QDateTime stamp(QDate(2020, 2, 3), QTime(4, 5, 6, 789));
+        const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0));
+        {
+            QFile src(m_src + name), dst(m_dst + name);
+            QVERIFY(src.open(QIODevice::ReadWrite));
+            QVERIFY(src.setFileTime(stamp, QFileDevice::FileModificationTime));
+            QVERIFY(dst.open(QIODevice::ReadWrite));
+            QVERIFY(dst.setFileTime(longAgo, QFileDevice::FileAccessTime));
+        }
+        prepare({ name });
+
+        const QDateTime before = QDateTime::currentDateTime();
+        QCOMPARE(m_engine->copyFiles(5, 90), 1);
+        const QDateTime after = QDateTime::currentDateTime();
+
+        const QFileInfo copy(m_dst + name);
+        QCOMPARE(copy.lastModified(), stamp);
+        QCOMPARE(QFileInfo(m_src + name).lastModified(), stamp);
+        QVERIFY2(copy.lastRead() >= before && copy.lastRead() <= after,
+                 qPrintable(copy.lastRead().toString(Qt::ISODateWithMs)));
+    }
+
+    void copyMovesBars_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QList<int>>("main");
+        QTest::addColumn<QList<int>>("perFile");
+
+        QTest::newRow("one 64 KiB file, 5 to 90")
+            << QList<int>{ 65536 } << 5 << 90 << QList<int>{ 5, 90 } << QList<int>{ 0, 100 };
+        QTest::newRow("64 and 128 KiB, 0 to 90")
+            << QList<int>{ 65536, 131072 } << 0 << 90 << QList<int>{ 0, 30, 60, 90 }
+            << QList<int>{ 0, 100, 0, 50, 100 };
+        // A short last block still counts as a whole one: the bar runs past its end.
+        QTest::newRow("partial last block")
+            << QList<int>{ 100000 } << 5 << 90 << QList<int>{ 5, 61, 116 }
+            << QList<int>{ 0, 66, 131 };
+        QTest::newRow("empty file moves nothing")
+            << QList<int>{ 0 } << 5 << 90 << QList<int>{ 5 } << QList<int>{ 0 };
+    }
+
+    void copyMovesBars()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        const QStringList files = makeSources(sizes);
+        prepare(files);
+
+        QCOMPARE(m_engine->copyFiles(start, end), int(files.size()));
+        QTEST(m_bar.values, "main");
+        QTEST(m_fileBar.values, "perFile");
+    }
+
+    void copyWithoutBars()
+    {
+        const QStringList files = makeSources({ 70000 });
+        QVERIFY(m_engine->setProgressBars(nullptr, nullptr));
+        prepare(files);
+        QCOMPARE(m_engine->copyFiles(5, 90), 1);
+        QCOMPARE(readBytes(m_dst + files[0]), pattern(70000));
+        QVERIFY(m_bar.values.isEmpty());
+    }
+
+    void sourceGoneBeforeCopy()
+    {
+        const QStringList files = makeSources({ 10, 20, 30 });
+        prepare(files);
+        QVERIFY(QFile::remove(m_src + files[1]));
+
+        QCOMPARE(m_engine->copyFiles(5, 90), -13);
+        QCOMPARE(ErrorLog::messages(),
+                 QStringList({ "Error: Open file (" + m_src + files[1] + ") for reading failed" }));
+        // Every file is opened before the first one is written.
+        QVERIFY(targetEntries().isEmpty());
+    }
+
+    void targetCannotBeCreated()
+    {
+        const QString name = QStringLiteral("doc/kelvo_en.pdf");
+        QVERIFY(QDir().mkpath(m_src + QStringLiteral("doc")));
+        QVERIFY(writeBytes(m_src + name, pattern(100)));
+        const QStringList files = makeSources({ 10 }) << name;
+        prepare(files);
+
+        QCOMPARE(m_engine->copyFiles(5, 90), -13);
+        QCOMPARE(ErrorLog::messages(),
+                 QStringList({ "Error: Creating file (" + m_dst + name + ") failed" }));
+        QCOMPARE(readBytes(m_dst + files[0]), pattern(10, 0));
+    }
+
+    void readFailure()
+    {
+        // Reading a process's memory at address 0 fails with an I/O error.
+        QCOMPARE(m_engine->setSourceDir(QStringLiteral("/proc/self")), 0);
+        m_engine->setTargetDir(m_dst);
+        m_engine->setDirList({ QString() });
+        QCOMPARE(m_engine->checkFiles({ QStringLiteral("mem") }), 1);
+
+        QCOMPARE(m_engine->copyFiles(5, 90), -5);
+        QCOMPARE(ErrorLog::messages(),
+                 QStringList({ "Error: Reading data from file (/proc/self/mem)" }));
+    }
+
+    void writeFailure()
+    {
+        const QStringList files = makeSources({ 3 * 65536 });
+        prepare(files);
+
+        // A file size limit makes the second block's write come up short.
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 100000;
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = m_engine->copyFiles(5, 90);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(result, -5);
+        QCOMPARE(ErrorLog::messages(),
+                 QStringList({ "Error: Writing data to file (" + m_dst + files[0] + ")" }));
+        // What was written stays: nothing is rolled back.
+        QCOMPARE(QFileInfo(m_dst + files[0]).size(), qint64(100000));
+        QCOMPARE(m_bar.values, QList<int>({ 5, 33 }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallerCopy)
+#include "tst_installer_copy.moc"
