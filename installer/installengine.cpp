@@ -254,10 +254,14 @@ int InstallEngine::removeBackup(int start, int end)
 
 bool InstallEngine::removePath(const QString &path, bool quiet)
 {
-    const QFileInfo info(path);
-    // A link goes as a link: nothing it points to is touched.
+    // A link goes as a link, also when named with a final '/': nothing it points to is
+    // touched.
+    QString bare = path;
+    while (bare.size() > 1 && bare.endsWith(QLatin1Char('/')))
+        bare.chop(1);
+    const QFileInfo info(bare);
     if (!info.isDir() || info.isSymLink()) {
-        if (QFile::remove(path) || quiet)
+        if (QFile::remove(bare) || quiet)
             return true;
         report("Error: Removal of file (%1) failed", path);
         return false;
