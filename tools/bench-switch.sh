@@ -62,10 +62,13 @@ hyperfine --shell=none --warmup 5 --runs "$RUNS" --prepare "$RESET" \
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 goal = float(sys.argv[2])
-kelvo, ctl = (r["median"] for r in results)
-ratio = kelvo / ctl
+kelvo, ctl = results
+ratio = kelvo["median"] / ctl["median"]
+cpu = lambda r: (r["user"] + r["system"]) * 1000
 print()
-print(f"median kelvo /red:                       {kelvo * 1000:8.2f} ms")
-print(f"median powerprofilesctl set performance: {ctl * 1000:8.2f} ms")
-print(f"ratio: {ratio:.3f} (goal at most {goal}): {'met' if ratio <= goal else 'NOT met'}")
+print("                                   median wall   mean CPU (user+system)")
+for name, r in (("kelvo /red", kelvo), ("powerprofilesctl set performance", ctl)):
+    print(f"{name:34} {r['median'] * 1000:8.2f} ms   {cpu(r):8.2f} ms")
+print(f"ratio of the medians: {ratio:.3f} (goal at most {goal}): "
+      f"{'met' if ratio <= goal else 'NOT met'}")
 EOF

@@ -86,8 +86,9 @@ private:
     bool startEnvironment(const QString &stateDir, const QStringList &extra, QString *address,
                           QString *error);
     void stopEnvironment(const QString &stateDir);
+    // Runs kelvo on a private KELVARO_ROOT; one still running after waitMs is killed.
     Run runKelvo(const QStringList &arguments, const QString &program = QString(KELVO_BINARY),
-                 const QString &busAddress = QString());
+                 const QString &busAddress = QString(), int waitMs = kTimeoutMs);
     QString activeProfile();
     bool setActiveProfile(const QString &profile);
     bool writeSettings(const QStringList &schemes);
@@ -175,7 +176,7 @@ void TestSwitchIntegration::init()
 }
 
 Run TestSwitchIntegration::runKelvo(const QStringList &arguments, const QString &program,
-                                    const QString &busAddress)
+                                    const QString &busAddress, int waitMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVARO_ROOT"), m_root->path());
@@ -188,7 +189,7 @@ Run TestSwitchIntegration::runKelvo(const QStringList &arguments, const QString 
     kelvo.setProcessChannelMode(QProcess::MergedChannels);
     kelvo.start(program, arguments);
     Run run;
-    run.finished = kelvo.waitForFinished(kTimeoutMs) && kelvo.exitStatus() == QProcess::NormalExit;
+    run.finished = kelvo.waitForFinished(waitMs) && kelvo.exitStatus() == QProcess::NormalExit;
     run.exitCode = kelvo.exitCode();
     run.diagnostics = QString::fromLocal8Bit(kelvo.readAll());
     if (kelvo.state() != QProcess::NotRunning) {
@@ -313,19 +314,9 @@ void TestSwitchIntegration::switches()
 void TestSwitchIntegration::twoArgumentsAreNoSwitch()
 {
     QVERIFY(writeSettings(kUsualSchemes));
-    // The normal start may run the event loop; it gets a moment and is then ended.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELVARO_ROOT"), m_root->path());
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess kelvo;
-    kelvo.setProcessEnvironment(env);
-    kelvo.start(QStringLiteral(KELVO_BINARY), {QStringLiteral("/red"), QStringLiteral("extra")});
-    QVERIFY(kelvo.waitForStarted());
-    if (!kelvo.waitForFinished(3000)) {
-        kelvo.kill();
-        kelvo.waitForFinished();
-    }
+    // The normal start may run the event loop: it gets a moment and is then ended.
+    runKelvo({QStringLiteral("/red"), QStringLiteral("extra")}, QStringLiteral(KELVO_BINARY),
+             QString(), 3000);
     QVERIFY(!QFileInfo::exists(controlPath()));
 }
 
