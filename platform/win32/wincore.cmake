@@ -1,0 +1,29 @@
+# The Qt-free core that makes the Windows calls; shared by the standalone mingw project and by a
+# Windows build of the programs.
+set(KELVARO_WINCORE_DIR ${CMAKE_CURRENT_LIST_DIR}/core)
+add_library(kelvaro_wincore STATIC
+    ${KELVARO_WINCORE_DIR}/activescheme.cpp
+    ${KELVARO_WINCORE_DIR}/activescheme.h
+    ${KELVARO_WINCORE_DIR}/adminrights.cpp
+    ${KELVARO_WINCORE_DIR}/adminrights.h
+    ${KELVARO_WINCORE_DIR}/messagefont.cpp
+    ${KELVARO_WINCORE_DIR}/messagefont.h
+    ${KELVARO_WINCORE_DIR}/modulestrings.cpp
+    ${KELVARO_WINCORE_DIR}/modulestrings.h
+    ${KELVARO_WINCORE_DIR}/schemekeys.cpp
+    ${KELVARO_WINCORE_DIR}/schemekeys.h
+    ${KELVARO_WINCORE_DIR}/shellfolders.cpp
+    ${KELVARO_WINCORE_DIR}/shellfolders.h
+    ${KELVARO_WINCORE_DIR}/shellicons.cpp
+    ${KELVARO_WINCORE_DIR}/shellicons.h
+    ${KELVARO_WINCORE_DIR}/toplevelwindows.cpp
+    ${KELVARO_WINCORE_DIR}/toplevelwindows.h
+    ${KELVARO_WINCORE_DIR}/uifontrule.cpp
+    ${KELVARO_WINCORE_DIR}/uifontrule.h
+)
+target_include_directories(kelvaro_wincore PUBLIC ${KELVARO_WINCORE_DIR})
+# Vista is the oldest system the programs run on.
+target_compile_definitions(kelvaro_wincore PRIVATE
+    UNICODE _UNICODE NOMINMAX WINVER=0x0600 _WIN32_WINNT=0x0600)
+target_link_libraries(kelvaro_wincore PUBLIC
+    powrprof shell32 ole32 uuid advapi32 user32 gdi32)

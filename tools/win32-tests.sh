@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the Qt-free Windows core with mingw-w64 for x86_64 and i686 and runs its test driver
+# under Wine, in a prefix of its own below the build folder and on a private X display (the
+# window tests need one).
+# Usage: tools/win32-tests.sh [build folder]   (default: <repo>/build)
+set -euo pipefail
+
+fail() {
+    echo "win32-tests: $*" >&2
+    exit 1
+}
+
+find_tool() {
+    local name
+    for name in "$@"; do
+        if command -v "$name" >/dev/null 2>&1; then
+            command -v "$name"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Second stage, on the display xvfb-run made: run the drivers, then let the prefix's server
+# (and the desktop process it started) end before the display goes away.
+if [ "${1:-}" = "--run-drivers" ]; then
+    build=$2 wine64=$3 wine32=$4 wineserver=$5
+    status=0
+    for arch in x86_64 i686; do
+        loader=$wine64
+        if [ "$arch" = i686 ]; then
+            if [ -z "$wine32" ]; then
+                echo "== 32-bit Wine (wine32) is not installed: the i686 driver was built, not run"
+                continue
+            fi
+            loader=$wine32
+        fi
+        echo "== running the $arch driver under $loader"
+        if ! "$loader" "$build/win32-$arch/bin/kelvo-wincore-tests.exe"; then
+            echo "win32-tests: the $arch driver reported failures" >&2
+            status=1
+        fi
+    done
+    "$wineserver" -w
+    exit $status
+fi
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+source_dir=$root/platform/win32
+prefix=$build/win32-wineprefix
+
+for tool in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ x86_64-w64-mingw32-windres \
+    i686-w64-mingw32-windres; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool not found: install the Debian package mingw-w64"
+done
+for tool in cmake ninja; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool not found"
+done
+command -v xvfb-run >/dev/null 2>&1 || fail "xvfb-run not found: install the Debian package xvfb"
+# Debian keeps the loaders out of PATH; /usr/bin/wine is a wrapper that prefers 32-bit.
+wine64=$(find_tool wine64 /usr/lib/wine/wine64) \
+    || fail "wine64 not found: install the Debian packages wine and wine64"
+wine32=$(find_tool /usr/lib/wine/wine) || wine32=""
+wineserver=$(find_tool wineserver /usr/lib/wine/wineserver) \
+    || fail "wineserver not found: install the Debian package wine"
+
+for arch in x86_64 i686; do
+    echo "== building the Windows core for $arch"
+    cmake -S "$source_dir" -B "$build/win32-$arch" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "configuring the $arch build failed"
+    cmake --build "$build/win32-$arch" -j2 || fail "building for $arch failed"
+done
+
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINELOADER
+if [ ! -f "$prefix/system.reg" ]; then
+    echo "== creating the Wine prefix $prefix"
+    rm -rf "$prefix"
+    "$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot could not create $prefix"
+    "$wineserver" -w
+fi
+
+xvfb-run -a -s "-screen 0 1024x768x24" \
+    bash "$0" --run-drivers "$build" "$wine64" "$wine32" "$wineserver"
