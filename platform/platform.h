@@ -1,6 +1,8 @@
 #pragma once
 
+#include "installerhost.h"
 #include "powerswitch.h"
+#include "processlist.h"
 #include "resourcestrings.h"
 #include "schemeregistry.h"
 #include "specialfolders.h"
@@ -14,6 +16,8 @@ struct Platform
     std::unique_ptr<SchemeRegistry> schemes;
     std::unique_ptr<ResourceStrings> resources;
     std::unique_ptr<PowerSwitch> power;
+    std::unique_ptr<ProcessList> processes;
+    std::unique_ptr<InstallerHost> installer;
 };
 
 // The implementation for the operating system this program was built for.

@@ -2,7 +2,11 @@
 
 #include "envstrings.h"
 #include "linuxfolders.h"
+#include "linuxinstallerhost.h"
 #include "powerprofiles.h"
+#include "procprocesses.h"
+
+#include <QDir>
 
 namespace {
 
@@ -27,5 +31,8 @@ std::unique_ptr<Platform> createPlatform()
     platform->power = std::make_unique<PowerSwitchRef>(profiles.get());
     platform->schemes = std::move(profiles);
     platform->resources = std::make_unique<EnvStrings>();
+    platform->processes = std::make_unique<ProcProcesses>();
+    platform->installer =
+        std::make_unique<LinuxInstallerHost>(*platform->processes, QDir::tempPath());
     return platform;
 }

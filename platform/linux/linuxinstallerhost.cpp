@@ -1,0 +1,44 @@
+#include "linuxinstallerhost.h"
+
+#include "processlist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <unistd.h>
+
+LinuxInstallerHost::LinuxInstallerHost(const ProcessList &processes, const QString &lockFolder)
+    : m_processes(processes)
+    , m_lockFolder(lockFolder)
+{
+}
+
+bool LinuxInstallerHost::otherInstallerRunning(const QString &setupTitle)
+{
+    if (m_lock)
+        return false;
+    QString name = setupTitle;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    auto lock = std::make_unique<QLockFile>(QDir(m_lockFolder).filePath(name + QLatin1String(".lock")));
+    // A lock left by an installer that died is taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return false;
+    }
+    return lock->error() == QLockFile::LockFailedError;
+}
+
+bool LinuxInstallerHost::isAdministrator() const
+{
+    return geteuid() == 0;
+}
+
+bool LinuxInstallerHost::applicationRunning(const QString &, const QString &programFile) const
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    const QList<ProcessInfo> processes = m_processes.snapshot();
+    return std::any_of(processes.cbegin(), processes.cend(), [&](const ProcessInfo &p) {
+        return p.pid != self && p.programFile == programFile;
+    });
+}

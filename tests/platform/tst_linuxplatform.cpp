@@ -1,0 +1,133 @@
+#include "linuxfolders.h"
+#include "linuxinstallerhost.h"
+#include "procprocesses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// A stand-in process: stat, and optionally an exe link, cmdline and comm.
+void addProcess(const QString &root, qint64 pid, const QByteArray &stat, const QString &exe,
+                const QByteArray &cmdline, const QByteArray &comm)
+{
+    const QString dir = root + QLatin1Char('/') + QString::number(pid);
+    QVERIFY(QDir().mkpath(dir));
+    writeFile(dir + QStringLiteral("/stat"), stat);
+    if (!exe.isEmpty())
+        QVERIFY(QFile::link(exe, dir + QStringLiteral("/exe")));
+    writeFile(dir + QStringLiteral("/cmdline"), cmdline);
+    writeFile(dir + QStringLiteral("/comm"), comm);
+}
+
+class ListOf : public ProcessList
+{
+public:
+    QList<ProcessInfo> list;
+    QList<ProcessInfo> snapshot() const override { return list; }
+};
+
+} // namespace
+
+class TestLinuxPlatform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void folders_data()
+    {
+        QTest::addColumn<int>("csidl");
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("common app data") << 35 << "var/lib/";
+        QTest::newRow("program files") << 38 << "opt/";
+        QTest::newRow("program files x86") << 42 << "opt/";
+        QTest::newRow("common programs") << 23 << "usr/local/share/applications/";
+        QTest::newRow("common startup") << 24 << "etc/xdg/autostart/";
+        QTest::newRow("system") << 37 << "usr/bin/";
+        QTest::newRow("unknown") << 5 << QString();
+    }
+
+    void folders()
+    {
+        QFETCH(int, csidl);
+        QFETCH(QString, relative);
+        const QString expected = relative.isEmpty() ? QString() : QStringLiteral("/tmp/root/") + relative;
+        QCOMPARE(LinuxFolders(QStringLiteral("/tmp/root")).folderPath(csidl), expected);
+        QCOMPARE(LinuxFolders(QStringLiteral("/tmp/root/")).folderPath(csidl), expected);
+    }
+
+    void processSnapshot()
+    {
+        QTemporaryDir proc;
+        const QString root = proc.path();
+        addProcess(root, 10, "10 (firefox) S 1 10", QStringLiteral("/usr/lib/firefox/firefox-bin"),
+                   QByteArray("firefox\0-P\0", 11), "firefox\n");
+        // Names may hold blanks and parentheses: the parent is counted from the last ')'.
+        addProcess(root, 11, "11 (odd ) (name) S 10 11", QString(),
+                   QByteArray("/opt/game/My Game.exe\0--fast\0", 30), "My Game.exe\n");
+        addProcess(root, 12, "12 (worker) S 10 12", QString(), QByteArray(), "worker\n");
+        addProcess(root, 2, "2 (kthreadd) S 0 0", QString(), QByteArray(), "kthreadd\n");
+        addProcess(root, 1, "1 (init) S 0 1", QStringLiteral("/sbin/init"), QByteArray(), "init\n");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/self")));
+
+        QList<ProcessInfo> list = ProcProcesses(root).snapshot();
+        std::sort(list.begin(), list.end(),
+                  [](const ProcessInfo &a, const ProcessInfo &b) { return a.pid < b.pid; });
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0].programFile, QStringLiteral("firefox-bin"));
+        QCOMPARE(list[0].parentPid, 1);
+        QCOMPARE(list[1].programFile, QStringLiteral("My Game.exe"));
+        QCOMPARE(list[1].parentPid, 10);
+        QCOMPARE(list[2].programFile, QStringLiteral("worker"));
+    }
+
+    void realSnapshotSeesThisTest()
+    {
+        const QList<ProcessInfo> list = ProcProcesses().snapshot();
+        const qint64 self = QCoreApplication::applicationPid();
+        const auto it = std::find_if(list.cbegin(), list.cend(),
+                                     [&](const ProcessInfo &p) { return p.pid == self; });
+        QVERIFY(it != list.cend());
+        QCOMPARE(it->programFile, QStringLiteral("tst_linuxplatform"));
+    }
+
+    void oneInstallerAtATime()
+    {
+        QTemporaryDir locks;
+        ListOf none;
+        auto first = std::make_unique<LinuxInstallerHost>(none, locks.path());
+        LinuxInstallerHost second(none, locks.path());
+        QVERIFY(!first->otherInstallerRunning(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(second.otherInstallerRunning(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(!second.otherInstallerRunning(QStringLiteral("Another Setup")));
+        first.reset();
+        LinuxInstallerHost third(none, locks.path());
+        QVERIFY(!third.otherInstallerRunning(QStringLiteral("Ostrafen Engineering Setup")));
+    }
+
+    void applicationRunning()
+    {
+        ListOf processes;
+        LinuxInstallerHost host(processes, QDir::tempPath());
+        QVERIFY(!host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        processes.list.append({QCoreApplication::applicationPid(), 1, QStringLiteral("kelvo")});
+        QVERIFY(!host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        processes.list.append({99999, 1, QStringLiteral("kelvo-helper")});
+        QVERIFY(!host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        processes.list.append({99998, 1, QStringLiteral("kelvo")});
+        QVERIFY(host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxPlatform)
+#include "tst_linuxplatform.moc"
