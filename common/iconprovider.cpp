@@ -1,0 +1,69 @@
+#include "iconprovider.h"
+
+#include <QOperatingSystemVersion>
+
+IconProvider::IconProvider(const QOperatingSystemVersion &windowsVersion,
+                           const QIcon &powerOptionsIcon)
+    : m_powerOptionsIcon(powerOptionsIcon), m_osDefaultTheme(osDefaultThemeFor(windowsVersion))
+{
+}
+
+bool IconProvider::setTheme(int theme)
+{
+    if (theme < int(IconTheme::Default) || theme > int(IconTheme::Modern))
+        return false;
+    m_theme = IconTheme(theme);
+    return true;
+}
+
+int IconProvider::theme() const
+{
+    return int(m_theme);
+}
+
+void IconProvider::setIconsInButtons(bool on)
+{
+    m_iconsInButtons = on;
+}
+
+bool IconProvider::iconsInButtons() const
+{
+    return m_iconsInButtons;
+}
+
+IconTheme IconProvider::effectiveTheme() const
+{
+    return m_theme == IconTheme::Default ? m_osDefaultTheme : m_theme;
+}
+
+QIcon IconProvider::icon(IconId id) const
+{
+    const int index = int(id);
+    if (index < 0 || index >= IconIdCount)
+        return QIcon();
+    const IconTheme theme = effectiveTheme();
+    if (theme == IconTheme::Classic && id == IconId::PowerOptions)
+        return m_powerOptionsIcon;
+    QIcon &cached = m_cache[theme == IconTheme::Classic ? 0 : 1][index];
+    if (cached.isNull())
+        cached = QIcon(iconResourcePath(theme, id));
+    return cached;
+}
+
+QIcon IconProvider::buttonIcon(QMessageBox::StandardButton button) const
+{
+    switch (button) {
+    case QMessageBox::Ok:
+    case QMessageBox::Yes:
+        return icon(IconId::Ok);
+    case QMessageBox::No:
+    case QMessageBox::Cancel:
+        return icon(IconId::Cancel);
+    case QMessageBox::Close:
+        return icon(IconId::Close);
+    case QMessageBox::Retry:
+        return icon(IconId::Refresh);
+    default:
+        return QIcon();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "iconchoice.h"
+#include "icontheme.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+class QOperatingSystemVersion;
+
+// The application's pictures: the user's theme choice, whether buttons and menus show icons,
+// and which picture belongs to which purpose. One instance lives from before the main window
+// until after the event loop.
+class IconProvider : public IconChoice
+{
+public:
+    // windowsVersion fixes osDefaultTheme; powerOptionsIcon is the system's power options
+    // picture (may be empty), used for PowerOptions under the Classic theme.
+    IconProvider(const QOperatingSystemVersion &windowsVersion, const QIcon &powerOptionsIcon);
+
+    // Accepts 0 (Default), 1 (Classic) or 2 (Modern); false, and no change, for anything else.
+    bool setTheme(int theme) override;
+    // The stored choice, 0 to 2.
+    int theme() const override;
+    void setIconsInButtons(bool on) override;
+    bool iconsInButtons() const override;
+
+    // Classic or Modern, fixed at construction.
+    IconTheme osDefaultTheme() const { return m_osDefaultTheme; }
+    // The stored theme when it is Classic or Modern, otherwise osDefaultTheme.
+    IconTheme effectiveTheme() const;
+    // The system's power options picture; empty when it could not be read.
+    QIcon powerOptionsIcon() const { return m_powerOptionsIcon; }
+
+    // The picture for the effective theme; empty for an identifier outside the table.
+    QIcon icon(IconId id) const;
+    // Ok/Yes: Ok; No/Cancel: Cancel; Close: Close; Retry: Refresh; empty for every other button.
+    QIcon buttonIcon(QMessageBox::StandardButton button) const;
+
+private:
+    QIcon m_powerOptionsIcon;
+    IconTheme m_theme = IconTheme::Default;
+    IconTheme m_osDefaultTheme;
+    bool m_iconsInButtons = false;
+    // Loaded on first use, so repeated requests share one QIcon (and its pixmap cache).
+    mutable QIcon m_cache[2][IconIdCount];
+};
