@@ -39,8 +39,8 @@ bool carryExecutable(const QFile &source, QFile &target)
         return true;
     QFileDevice::Permissions perms = target.permissions()
         & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     if (perms & QFileDevice::ReadOwner)
         perms |= QFileDevice::ExeOwner;
     if (perms & QFileDevice::ReadGroup)
@@ -280,7 +280,4 @@ bool InstallEngine::removePath(const QString &path, bool quiet)
     return false;
 }
 
-QString InstallEngine::folderPath(int csidl) const
-{
-    return m_folders->folderPath(csidl);
-}
+QString InstallEngine::folderPath(int csidl) const { return m_folders->folderPath(csidl); }

@@ -48,9 +48,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("seen");
         QTest::addColumn<int>("last");
 
-        QTest::newRow("one 64 KiB file") << 65536 << QList<int>{ 5, 90 } << 90;
+        QTest::newRow("one 64 KiB file") << 65536 << QList<int> { 5, 90 } << 90;
         // 116 lies beyond the range: the widget keeps 61.
-        QTest::newRow("partial last block") << 100000 << QList<int>{ 5, 61 } << 61;
+        QTest::newRow("partial last block") << 100000 << QList<int> { 5, 61 } << 61;
     }
 
     void copyMovesTheWidget()

@@ -134,8 +134,7 @@ private Q_SLOTS:
     void checkFilesReportsMissingOnes()
     {
         const QStringList files = { QStringLiteral("setup"), QStringLiteral("kelvo"),
-                                    QStringLiteral("kelvo_en.pdf"),
-                                    QStringLiteral("kelvo_de.pdf") };
+            QStringLiteral("kelvo_en.pdf"), QStringLiteral("kelvo_de.pdf") };
         for (int i = 0; i < 3; ++i)
             QVERIFY(writeBytes(m_src + files[i], "x"));
         QCOMPARE(m_engine->setSourceDir(m_src), 0);
@@ -186,8 +185,8 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray("") << QByteArray() << false;
         QTest::newRow("empty over a longer file") << QByteArray("") << pattern(5000) << false;
         QTest::newRow("exactly one block") << pattern(65536) << QByteArray() << false;
-        QTest::newRow("several blocks and a bit") << pattern(3 * 65536 + 17) << QByteArray("old")
-                                                  << false;
+        QTest::newRow("several blocks and a bit")
+            << pattern(3 * 65536 + 17) << QByteArray("old") << false;
         QTest::newRow("program stays startable") << pattern(4000) << QByteArray() << true;
     }
 
@@ -199,8 +198,8 @@ private Q_SLOTS:
         const QString name = QStringLiteral("kelvo");
         QVERIFY(writeBytes(m_src + name, source));
         if (executable)
-            QVERIFY(QFile::setPermissions(m_src + name, QFile::permissions(m_src + name)
-                                              | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(
+                m_src + name, QFile::permissions(m_src + name) | QFile::ExeOwner));
         if (!existing.isNull())
             QVERIFY(writeBytes(m_dst + name, existing));
         prepare({ name });
@@ -237,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(copy.lastModified(), stamp);
         QCOMPARE(QFileInfo(m_src + name).lastModified(), stamp);
         QVERIFY2(copy.lastRead() >= before && copy.lastRead() <= after,
-                 qPrintable(copy.lastRead().toString(Qt::ISODateWithMs)));
+            qPrintable(copy.lastRead().toString(Qt::ISODateWithMs)));
     }
 
     void copyMovesBars_data()
@@ -249,16 +248,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("perFile");
 
         QTest::newRow("one 64 KiB file, 5 to 90")
-            << QList<int>{ 65536 } << 5 << 90 << QList<int>{ 5, 90 } << QList<int>{ 0, 100 };
+            << QList<int> { 65536 } << 5 << 90 << QList<int> { 5, 90 } << QList<int> { 0, 100 };
         QTest::newRow("64 and 128 KiB, 0 to 90")
-            << QList<int>{ 65536, 131072 } << 0 << 90 << QList<int>{ 0, 30, 60, 90 }
-            << QList<int>{ 0, 100, 0, 50, 100 };
+            << QList<int> { 65536, 131072 } << 0 << 90 << QList<int> { 0, 30, 60, 90 }
+            << QList<int> { 0, 100, 0, 50, 100 };
         // A short last block still counts as a whole one: the bar runs past its end.
         QTest::newRow("partial last block")
-            << QList<int>{ 100000 } << 5 << 90 << QList<int>{ 5, 61, 116 }
-            << QList<int>{ 0, 66, 131 };
+            << QList<int> { 100000 } << 5 << 90 << QList<int> { 5, 61, 116 }
+            << QList<int> { 0, 66, 131 };
         QTest::newRow("empty file moves nothing")
-            << QList<int>{ 0 } << 5 << 90 << QList<int>{ 5 } << QList<int>{ 0 };
+            << QList<int> { 0 } << 5 << 90 << QList<int> { 5 } << QList<int> { 0 };
     }
 
     void copyMovesBars()
@@ -292,7 +291,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_engine->copyFiles(5, 90), -13);
         QCOMPARE(ErrorLog::messages(),
-                 QStringList({ "Error: Open file (" + m_src + files[1] + ") for reading failed" }));
+            QStringList({ "Error: Open file (" + m_src + files[1] + ") for reading failed" }));
         // Every file is opened before the first one is written.
         QVERIFY(targetEntries().isEmpty());
     }
@@ -307,7 +306,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_engine->copyFiles(5, 90), -13);
         QCOMPARE(ErrorLog::messages(),
-                 QStringList({ "Error: Creating file (" + m_dst + name + ") failed" }));
+            QStringList({ "Error: Creating file (" + m_dst + name + ") failed" }));
         QCOMPARE(readBytes(m_dst + files[0]), pattern(10, 0));
     }
 
@@ -321,7 +320,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_engine->copyFiles(5, 90), -5);
         QCOMPARE(ErrorLog::messages(),
-                 QStringList({ "Error: Reading data from file (/proc/self/mem)" }));
+            QStringList({ "Error: Reading data from file (/proc/self/mem)" }));
     }
 
     void writeFailure()
@@ -342,7 +341,7 @@ private Q_SLOTS:
 
         QCOMPARE(result, -5);
         QCOMPARE(ErrorLog::messages(),
-                 QStringList({ "Error: Writing data to file (" + m_dst + files[0] + ")" }));
+            QStringList({ "Error: Writing data to file (" + m_dst + files[0] + ")" }));
         // What was written stays: nothing is rolled back.
         QCOMPARE(QFileInfo(m_dst + files[0]).size(), qint64(100000));
         QCOMPARE(m_bar.values, QList<int>({ 5, 33 }));

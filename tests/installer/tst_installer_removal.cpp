@@ -154,7 +154,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_engine->backupTarget(3, 5), 0);
         QCOMPARE(ErrorLog::messages(),
-                 QStringList({ "Error: Renaming directory (" + path("kelvo/") + ") failed" }));
+            QStringList({ "Error: Renaming directory (" + path("kelvo/") + ") failed" }));
         QVERIFY(m_engine->backupMade());
         QCOMPARE(m_bar.values, QList<int>({ 3, 5 }));
         QCOMPARE(readBytes(path("kelvo/kelvo")), QByteArray("program"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
     {
         QVERIFY(!m_engine->removePath(path("gone/"), false));
         QCOMPARE(ErrorLog::messages(),
-                 QStringList({ "Error: Removal of file (" + path("gone/") + ") failed" }));
+            QStringList({ "Error: Removal of file (" + path("gone/") + ") failed" }));
         QVERIFY(m_engine->removePath(path("gone"), true));
     }
 
@@ -253,9 +253,10 @@ private Q_SLOTS:
         QVERIFY2(pin.ok(), "cannot pin a file on this file system");
 
         QCOMPARE(m_engine->removePath(path("top"), quiet), quiet);
-        const QStringList expected = { "Error: Removal of file (" + path("top/sub/setup") + ") failed",
-                                       "Error: Removal of directory (" + path("top/sub/") + ") failed",
-                                       "Error: Removal of directory (" + path("top/") + ") failed" };
+        const QStringList expected
+            = { "Error: Removal of file (" + path("top/sub/setup") + ") failed",
+                  "Error: Removal of directory (" + path("top/sub/") + ") failed",
+                  "Error: Removal of directory (" + path("top/") + ") failed" };
         QCOMPARE(ErrorLog::messages(), quiet ? QStringList() : expected);
         QVERIFY(exists("top/sub/setup"));
         QVERIFY(!exists("top/a.txt"));
