@@ -102,7 +102,7 @@ size=4
 EOF
     echo "Levels: Green = $GREEN, Blue = balanced, Orange and Red = $red_name."
 fi
-[ "$ROOT_GIVEN" = 1 ] && echo "Data folder: $DATA"
+if [ "$ROOT_GIVEN" = 1 ]; then echo "Data folder: $DATA"; fi
 
 show_state() {
     echo "  exit status:    $1"
