@@ -1,0 +1,212 @@
+#include "mywizard.h"
+
+#include "actionpage.h"
+#include "displayscale.h"
+#include "installengine.h"
+#include "icontheme.h"
+#include "installerhost.h"
+#include "licensepage.h"
+#include "setupicons.h"
+#include "showmessage.h"
+#include "systemuifont.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
+
+MyWizard::MyWizard(const WizardSystem &system)
+    : QWizard(nullptr)
+    , explorerIcon(system.explorerIcon)
+    , m_folders(system.folders)
+{
+    displayScale = screenDisplayScale();
+    classicIcons = osDefaultThemeFor(system.windowsVersion) == IconTheme::Classic;
+
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
+    setFont(fixedUiFont(system.windowsVersion));
+
+    // Asked before this wizard has a title or a window, so only another installer is found.
+    const bool otherInstaller =
+        system.host && system.host->otherInstallerRunning(QLatin1String(Product::setupTitle));
+    setWindowTitle(QLatin1String(Product::setupTitle));
+
+    setUpButtons();
+
+    const QRect desktop = QGuiApplication::primaryScreen()
+        ? QGuiApplication::primaryScreen()->virtualGeometry()
+        : QRect(0, 0, 1024, 768);
+    setMinimumSize(minimumSizeFor(desktop.size()));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoBackButtonOnStartPage);
+    adjustSize();
+
+    setPage(LicensePageId, new LicensePage);
+    setPage(ActionPageId, new ActionPage);
+    setStartId(LicensePageId);
+    connect(this, &QWizard::currentIdChanged, this, &MyWizard::onCurrentIdChanged);
+
+    const QString refused = refusal(otherInstaller, system);
+    if (!refused.isEmpty()) {
+        showMessage(QMessageBox::Critical, refused);
+        processState = ProcessState::Aborted;
+        QTimer::singleShot(0, this, &MyWizard::accept);
+        return;
+    }
+    processState = ProcessState::Idle;
+    engine = std::make_unique<InstallEngine>(*m_folders);
+    installedVersion = 0;
+    setupVersion = 0;
+}
+
+MyWizard::~MyWizard()
+{
+    // The pages may still read the wizard's members while they are destroyed.
+    const QList<int> ids = pageIds();
+    for (int id : ids) {
+        QWizardPage *p = page(id);
+        removePage(id);
+        delete p;
+    }
+}
+
+QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
+{
+    if (otherInstaller)
+        return tr("Another instance of this installer application is already running!");
+    if (system.windowsVersion < QOperatingSystemVersion(QOperatingSystemVersion::Windows, 6, 0))
+        return tr("The minimum Windows version required to\ninstall this application is Windows Vista!");
+    if (!system.host || !system.host->isAdministrator())
+        return tr("You need administrator rights to run this installer application!");
+    if (system.host->applicationRunning(QLatin1String(Product::productName),
+                                        QLatin1String(Product::shortName)))
+        return tr("The %1 application is currently active.\nPlease exit it, then restart this installer.")
+            .arg(QLatin1String(Product::productName));
+    return QString();
+}
+
+void MyWizard::setUpButtons()
+{
+    const struct
+    {
+        WizardButton which;
+        int iconId;
+        QString caption;
+    } buttons[] = {
+        {BackButton, int(SetupIconId::Prev), tr("&Back")},
+        {NextButton, int(SetupIconId::Next), tr("&Next")},
+        {CancelButton, int(SetupIconId::Cancel), tr("Cancel")},
+        {FinishButton, int(SetupIconId::Ok), tr("&Continue")},
+    };
+    const int iconSide = scaledBy(16, displayScale);
+    for (const auto &b : buttons) {
+        QAbstractButton *button = this->button(b.which);
+        button->setMinimumSize(scaledBy(75, displayScale), scaledBy(25, displayScale));
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        button->setIconSize(QSize(iconSide, iconSide));
+        button->setIcon(icon(b.iconId));
+        setButtonText(b.which, b.caption);
+    }
+}
+
+QSize MyWizard::minimumSizeFor(const QSize &desktop)
+{
+    if (desktop.width() / 2 >= 800)
+        return QSize(desktop.width() / 2, desktop.height() / 2);
+    return QSize(800, 600);
+}
+
+QIcon MyWizard::icon(int id) const
+{
+    return setupIcon(id, classicIcons, explorerIcon);
+}
+
+int MyWizard::showMessage(QMessageBox::Icon icon, const QString &text, const QString &informativeText,
+                          const QString &text1, const QString &text2, const QString &text3)
+{
+    return showInstallerMessage(
+        this, displayScale, [this](int id) { return this->icon(id); }, icon, text, informativeText,
+        text1, text2, text3);
+}
+
+void MyWizard::resizeEvent(QResizeEvent *event)
+{
+    // Stays centred on the primary screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        move((r.left() + r.right()) / 2 - (width() - 1) / 2,
+             (r.top() + r.bottom()) / 2 - (height() - 1) / 2);
+    }
+    QWizard::resizeEvent(event);
+}
+
+void MyWizard::onCurrentIdChanged(int id)
+{
+    if (id != ActionPageId)
+        return;
+    QAbstractButton *focus = button(FinishButton);
+    if (installMode == InstallMode::VersionConflict) {
+        for (WizardButton which : {BackButton, FinishButton}) {
+            button(which)->setEnabled(false);
+            button(which)->setVisible(false);
+        }
+        focus = button(CancelButton);
+    } else if (installMode == InstallMode::Uninstall) {
+        button(BackButton)->setEnabled(false);
+        button(BackButton)->setVisible(false);
+    }
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+void MyWizard::accept()
+{
+    if (processState == ProcessState::Idle && currentId() == ActionPageId) {
+        if (!currentPage()->validatePage())
+            return;
+        for (WizardButton which : {BackButton, CancelButton}) {
+            button(which)->setEnabled(false);
+            button(which)->setVisible(false);
+        }
+        button(FinishButton)->setEnabled(false);
+        setButtonText(FinishButton, tr("&Finish"));
+        button(FinishButton)->setIcon(icon(int(SetupIconId::Exit)));
+        processState = ProcessState::Processing;
+        QTimer::singleShot(0, this, &MyWizard::startProcessing);
+    } else if (processState == ProcessState::Aborted || processState == ProcessState::Completed) {
+        QWizard::accept();
+    }
+}
+
+void MyWizard::reject()
+{
+    close();
+}
+
+void MyWizard::closeEvent(QCloseEvent *event)
+{
+    switch (processState) {
+    case ProcessState::Processing:
+    case ProcessState::Completed:
+        event->ignore();
+        QApplication::beep();
+        break;
+    case ProcessState::Aborted:
+        event->accept();
+        break;
+    case ProcessState::Idle:
+        if (showMessage(QMessageBox::Question, tr("Are you sure you want to close the installer?\n"))
+            == QMessageBox::Yes)
+            event->accept();
+        else
+            event->ignore();
+        break;
+    }
+}
+
+void MyWizard::startProcessing()
+{
+    Q_EMIT runInstaller();
+}

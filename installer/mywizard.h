@@ -1,0 +1,79 @@
+#pragma once
+
+#include "productinfo.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QOperatingSystemVersion>
+#include <QWizard>
+
+#include <memory>
+
+class InstallEngine;
+class InstallerHost;
+class SpecialFolders;
+
+// What the wizard learns from the system it runs on.
+struct WizardSystem
+{
+    InstallerHost *host = nullptr;
+    const SpecialFolders *folders = nullptr;
+    QOperatingSystemVersion windowsVersion = QOperatingSystemVersion::Windows10;
+    QIcon explorerIcon;
+};
+
+// The installer's window: the start-up refusals, the process state and the buttons.
+class MyWizard : public QWizard
+{
+    Q_OBJECT
+
+public:
+    enum PageId { LicensePageId = 0, ActionPageId = 1 };
+
+    explicit MyWizard(const WizardSystem &system);
+    ~MyWizard() override;
+
+    // The button pictures Ok 0, Cancel 1, Close 2, Exit 3, Prev 4, Next 5, Refresh 6 of the
+    // icon set classicIcons selects, and 7 the shell program's icon; empty for anything else.
+    QIcon icon(int id) const;
+
+    // A modal message titled like the wizard; the button the user chose.
+    int showMessage(QMessageBox::Icon icon, const QString &text,
+                    const QString &informativeText = QString(), const QString &text1 = QString(),
+                    const QString &text2 = QString(), const QString &text3 = QString());
+
+    // W/2 × H/2 of the desktop when W/2 is at least 800, else 800 × 600.
+    static QSize minimumSizeFor(const QSize &desktop);
+
+    int installedVersion = 0;
+    int setupVersion = 0;
+    QString sourceFolder;
+    QString programFolder;
+    QString dataFolder;
+    ProcessState processState = ProcessState::Idle;
+    InstallMode installMode = InstallMode::InitialInstall;
+    std::unique_ptr<InstallEngine> engine;
+    QIcon explorerIcon;
+    int displayScale = 100;
+    bool classicIcons = false;
+
+Q_SIGNALS:
+    void runInstaller();
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+    void onCurrentIdChanged(int id);
+    void startProcessing();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setUpButtons();
+    // The first start-up refusal that applies; empty when the installer may run.
+    QString refusal(bool otherInstaller, const WizardSystem &system) const;
+
+    const SpecialFolders *m_folders;
+};

@@ -1,0 +1,55 @@
+#include "productinfo.h"
+
+#ifndef KELVARO_COMPANY_URL
+#define KELVARO_COMPANY_URL "https://www.ostrafen-engineering.example/"
+#endif
+
+namespace Product {
+const char *const setupTitle = "Ostrafen Engineering Setup";
+const char *const companyName = "Ostrafen Engineering";
+const char *const productName = "Kelvaro";
+const char *const shortName = "kelvo";
+const char *const productVersion = "2.00";
+
+QString companyUrl()
+{
+    return QStringLiteral(KELVARO_COMPANY_URL);
+}
+
+// Program files carry no ".exe" outside Windows.
+#ifdef Q_OS_WIN
+#define KELVARO_EXE ".exe"
+#else
+#define KELVARO_EXE ""
+#endif
+
+QStringList setupFiles()
+{
+    return {QStringLiteral("setup" KELVARO_EXE)};
+}
+
+QStringList programFiles()
+{
+    return {QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
+            QStringLiteral("kelvo_de.pdf")};
+}
+} // namespace Product
+
+int parseVersion(const QString &text)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0 || text.count(QLatin1Char('.')) != 1 || text.size() - dot - 1 != 2)
+        return 0;
+    QString digits = text;
+    digits.remove(dot, 1);
+    bool ok = false;
+    const int value = digits.toInt(&ok, 10);
+    return ok && value >= 100 ? value : 0;
+}
+
+QString formatVersion(int version)
+{
+    if (version < 100)
+        return QString();
+    return QStringLiteral("%1.%2").arg(version / 100).arg(version % 100, 2, 10, QLatin1Char('0'));
+}
