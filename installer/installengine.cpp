@@ -1,5 +1,6 @@
 #include "installengine.h"
 
+#include "blocktransfer.h"
 #include "specialfolders.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr qint64 kBlockSize = 65536;
+constexpr qint64 kBlocksPerTransfer = 16;
 
 QString withSlash(const QString &path)
 {
@@ -185,6 +187,38 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
         return -13;
     }
 
+    // The bars move once per block of 64 KiB, however the bytes travel.
+    const auto blocksDone = [&](qint64 blocks) {
+        for (; blocks > 0; --blocks) {
+            *mainPos += mainStep;
+            filePos += fileStep;
+            m_progressBar.set(barValue(*mainPos));
+            m_fileProgressBar.set(barValue(filePos));
+        }
+    };
+
+    // The system moves the bytes it knows of in large pieces, sparing the copy through our
+    // buffer. Anything it refuses or leaves short goes through the buffer from the last
+    // whole block on, which also names the side that failed.
+    const qint64 size = source.size();
+    qint64 moved = 0;
+    while (moved < size) {
+        const qint64 want = qMin(kBlocksPerTransfer * kBlockSize, size - moved);
+        const qint64 got = transferInSystem(source.handle(), target.handle(), want);
+        if (got != want) {
+            const qint64 whole = got > 0 ? got / kBlockSize : 0;
+            blocksDone(whole);
+            moved += whole * kBlockSize;
+            break;
+        }
+        blocksDone((got + kBlockSize - 1) / kBlockSize);
+        moved += got;
+    }
+    if (moved > 0 && !(source.seek(moved) && target.seek(moved))) {
+        report("Error: Reading data from file (%1)", source.fileName());
+        return -5;
+    }
+
     // Reading until nothing comes also copies files whose size the system reports as 0.
     for (;;) {
         const qint64 got = source.read(buffer, kBlockSize);
@@ -198,10 +232,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
             report("Error: Writing data to file (%1)", target.fileName());
             return -5;
         }
-        *mainPos += mainStep;
-        filePos += fileStep;
-        m_progressBar.set(barValue(*mainPos));
-        m_fileProgressBar.set(barValue(filePos));
+        blocksDone(1);
     }
 
     // The times go onto the still open target; closing it changes neither.
