@@ -1,44 +1,29 @@
 #include "platform.h"
 #include "startup.h"
+#include "windowedprocess.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-
-#include <memory>
 
 namespace {
 
-// Switches run from scripts, cron and ssh: they need no display, so they get a core application.
-bool isSwitchCommandLine(int argc)
+// Switches run from scripts, cron and ssh: they need no display and no widgets.
+int runSwitchProcess(int argc, char *argv[])
 {
-    return argc == 2;
-}
-
-int launch()
-{
-    return 0;
+    QCoreApplication application(argc, argv);
+    const std::unique_ptr<Platform> platform = createPlatform();
+    if (!openSettings(*platform->folders, QCoreApplication::applicationDirPath()))
+        return -1;
+    const int result = handleSwitch(QCoreApplication::arguments().at(1), *platform);
+    closeSettings();
+    return result;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    std::unique_ptr<QCoreApplication> application;
-    if (isSwitchCommandLine(argc))
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        application = std::make_unique<QApplication>(argc, argv);
-
-    const std::unique_ptr<Platform> platform = createPlatform();
-    if (!openSettings(*platform->folders, QCoreApplication::applicationDirPath()))
-        return -1;
-
-    const QStringList arguments = QCoreApplication::arguments();
-    int result;
-    if (arguments.size() == 2)
-        result = handleSwitch(arguments.at(1), *platform);
-    else
-        result = launch();
-    closeSettings();
-    return result;
+    // Exactly one argument is a switch; none, or two and more, start the windowed program.
+    if (argc == 2)
+        return runSwitchProcess(argc, argv);
+    return runWindowedProcess(argc, argv);
 }

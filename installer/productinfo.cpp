@@ -30,8 +30,13 @@ QStringList setupFiles()
 
 QStringList programFiles()
 {
-    return {QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
-            QStringLiteral("kelvo_de.pdf")};
+    QStringList files{QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
+                      QStringLiteral("kelvo_de.pdf")};
+#ifndef Q_OS_WIN
+    // kelvo's windowed part, loaded from the program folder.
+    files.insert(1, QStringLiteral("libkelvo_gui.so"));
+#endif
+    return files;
 }
 } // namespace Product
 
