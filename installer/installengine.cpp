@@ -214,7 +214,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
         blocksDone((got + kBlockSize - 1) / kBlockSize);
         moved += got;
     }
-    if (moved > 0 && !(source.seek(moved) && target.seek(moved))) {
+    if (!(source.seek(moved) && target.seek(moved))) {
         report("Error: Reading data from file (%1)", source.fileName());
         return -5;
     }

@@ -283,6 +283,17 @@ private Q_SLOTS:
         QVERIFY(m_bar.values.isEmpty());
     }
 
+    void copyFileOfUnknownSize()
+    {
+        // The system reports 0 bytes for its own status files, yet they have contents.
+        QCOMPARE(m_engine->setSourceDir(QStringLiteral("/proc/self")), 0);
+        m_engine->setTargetDir(m_dst);
+        m_engine->setDirList({ QString() });
+        QCOMPARE(m_engine->checkFiles({ QStringLiteral("status") }), 1);
+        QCOMPARE(m_engine->copyFiles(5, 90), 1);
+        QVERIFY(readBytes(m_dst + QStringLiteral("status")).startsWith("Name:"));
+    }
+
     void sourceGoneBeforeCopy()
     {
         const QStringList files = makeSources({ 10, 20, 30 });
@@ -323,16 +334,25 @@ private Q_SLOTS:
             QStringList({ "Error: Reading data from file (/proc/self/mem)" }));
     }
 
+    void writeFailure_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("main");
+        QTest::newRow("in the second block") << 100000 << QList<int> { 5, 33 };
+        QTest::newRow("in the first block") << 30000 << QList<int> { 5 };
+    }
+
     void writeFailure()
     {
+        QFETCH(int, limit);
         const QStringList files = makeSources({ 3 * 65536 });
         prepare(files);
 
-        // A file size limit makes the second block's write come up short.
+        // A file size limit makes a write come up short.
         struct rlimit old;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         struct rlimit small = old;
-        small.rlim_cur = 100000;
+        small.rlim_cur = rlim_t(limit);
         const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         const int result = m_engine->copyFiles(5, 90);
@@ -343,8 +363,8 @@ private Q_SLOTS:
         QCOMPARE(ErrorLog::messages(),
             QStringList({ "Error: Writing data to file (" + m_dst + files[0] + ")" }));
         // What was written stays: nothing is rolled back.
-        QCOMPARE(QFileInfo(m_dst + files[0]).size(), qint64(100000));
-        QCOMPARE(m_bar.values, QList<int>({ 5, 33 }));
+        QCOMPARE(readBytes(m_dst + files[0]), pattern(3 * 65536, 0).left(limit));
+        QTEST(m_bar.values, "main");
     }
 };
 
