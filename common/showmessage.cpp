@@ -32,7 +32,7 @@ const char *const kNo = QT_TRANSLATE_NOOP("WinDialog", "&No");
 
 // One button of a set: its code, its text when the caller gives none, and the code whose
 // picture it shows.
-struct ButtonSpec
+struct ButtonPlan
 {
     QMessageBox::StandardButton button;
     const char *defaultText; // null: the button has no default text
@@ -64,27 +64,27 @@ int showMessage(const MessageOrigin &origin, QMessageBox::Icon icon, const QStri
     const QString &informativeText, const QString &text1, const QString &text2,
     const QString &text3)
 {
-    QList<ButtonSpec> specs;
+    QList<ButtonPlan> plans;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     switch (icon) {
     case QMessageBox::Information:
     case QMessageBox::Critical:
-        specs = { { QMessageBox::Close, kClose, text1, QMessageBox::Close } };
+        plans = { { QMessageBox::Close, kClose, text1, QMessageBox::Close } };
         defaultButton = QMessageBox::Close;
         break;
     case QMessageBox::Warning:
         // The "&Continue" button shows the close picture, not the ok one.
-        specs = { { QMessageBox::Ok, kContinue, text1, QMessageBox::Close },
+        plans = { { QMessageBox::Ok, kContinue, text1, QMessageBox::Close },
             { QMessageBox::Cancel, kCancel, text2, QMessageBox::Cancel } };
         if (!text3.isEmpty())
-            specs.append({ QMessageBox::Retry, nullptr, text3, QMessageBox::Retry });
+            plans.append({ QMessageBox::Retry, nullptr, text3, QMessageBox::Retry });
         defaultButton = QMessageBox::Ok;
         break;
     case QMessageBox::Question:
-        specs = { { QMessageBox::Yes, kYes, text1, QMessageBox::Yes },
+        plans = { { QMessageBox::Yes, kYes, text1, QMessageBox::Yes },
             { QMessageBox::No, kNo, text2, QMessageBox::No } };
         if (!text3.isEmpty())
-            specs.append({ QMessageBox::Cancel, nullptr, text3, origin.questionCancelIcon });
+            plans.append({ QMessageBox::Cancel, nullptr, text3, origin.questionCancelIcon });
         defaultButton = QMessageBox::Yes;
         break;
     default:
@@ -100,20 +100,20 @@ int showMessage(const MessageOrigin &origin, QMessageBox::Icon icon, const QStri
     box->setIcon(icon);
 
     QMessageBox::StandardButtons standardButtons;
-    for (const ButtonSpec &spec : specs)
-        standardButtons |= spec.button;
+    for (const ButtonPlan &plan : plans)
+        standardButtons |= plan.button;
     box->setStandardButtons(standardButtons);
     box->setDefaultButton(defaultButton);
     const QSize iconSize(scaledBy(16, origin.displayScale), scaledBy(16, origin.displayScale));
-    for (const ButtonSpec &spec : specs) {
-        QAbstractButton *button = box->button(spec.button);
-        if (!spec.givenText.isEmpty() || !spec.defaultText)
-            button->setText(spec.givenText);
+    for (const ButtonPlan &plan : plans) {
+        QAbstractButton *button = box->button(plan.button);
+        if (!plan.givenText.isEmpty() || !plan.defaultText)
+            button->setText(plan.givenText);
         else
-            button->setText(QCoreApplication::translate(origin.textContext, spec.defaultText));
+            button->setText(QCoreApplication::translate(origin.textContext, plan.defaultText));
         if (origin.buttonIcon) {
             button->setIconSize(iconSize);
-            button->setIcon(origin.buttonIcon(spec.iconCode));
+            button->setIcon(origin.buttonIcon(plan.iconCode));
         }
     }
 
