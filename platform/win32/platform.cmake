@@ -8,6 +8,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winfolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winfolders.h
+    ${CMAKE_CURRENT_LIST_DIR}/wininstallerhost.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wininstallerhost.h
     ${CMAKE_CURRENT_LIST_DIR}/winpowerswitch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winpowerswitch.h
     ${CMAKE_CURRENT_LIST_DIR}/winresourcestrings.cpp

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include "winfolders.h"
+#include "wininstallerhost.h"
 #include "winpowerswitch.h"
 #include "winresourcestrings.h"
 #include "winschemeregistry.h"
@@ -12,5 +13,6 @@ std::unique_ptr<Platform> createPlatform()
     platform->schemes = std::make_unique<WinSchemeRegistry>();
     platform->resources = std::make_unique<WinResourceStrings>();
     platform->power = std::make_unique<WinPowerSwitch>();
+    platform->installer = std::make_unique<WinInstallerHost>();
     return platform;
 }
