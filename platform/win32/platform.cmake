@@ -1,7 +1,6 @@
 # The Windows implementation of kelvaro_platform: a thin Qt adapter over the Qt-free core.
 # For a Windows build, platform/CMakeLists.txt includes this file in place of the Linux sources.
-# The UI kit then compiles KELVARO_WIN32_HOSTSYSTEM_SOURCE instead of common/hostsystem.cpp and
-# links kelvaro_wincore.
+# The UI kit compiles winhostsystem.cpp instead of common/hostsystem.cpp and links kelvaro_wincore.
 include(${CMAKE_CURRENT_LIST_DIR}/wincore.cmake)
 
 add_library(kelvaro_platform STATIC
@@ -20,4 +19,3 @@ add_library(kelvaro_platform STATIC
 target_include_directories(kelvaro_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api PRIVATE kelvaro_wincore)
 
-set(KELVARO_WIN32_HOSTSYSTEM_SOURCE ${CMAKE_CURRENT_LIST_DIR}/winhostsystem.cpp)

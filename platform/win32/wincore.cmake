@@ -18,8 +18,6 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/shellicons.h
     ${KELVARO_WINCORE_DIR}/toplevelwindows.cpp
     ${KELVARO_WINCORE_DIR}/toplevelwindows.h
-    ${KELVARO_WINCORE_DIR}/uifontrule.cpp
-    ${KELVARO_WINCORE_DIR}/uifontrule.h
 )
 target_include_directories(kelvaro_wincore PUBLIC ${KELVARO_WINCORE_DIR})
 # Vista is the oldest system the programs run on.
