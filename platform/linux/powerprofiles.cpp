@@ -142,13 +142,6 @@ bool PowerProfiles::readFriendlyName(SchemeRoot root, const QString &keyName,
     return false;
 }
 
-QString PowerProfiles::activeProfile() const
-{
-    bool ok = false;
-    const QVariant value = getProperty(QStringLiteral("ActiveProfile"), &ok);
-    return ok ? value.toString() : QString();
-}
-
 long PowerProfiles::setActiveScheme(const QUuid &scheme)
 {
     QString profile;

@@ -22,8 +22,6 @@ public:
     static QUuid profileGuid(const QString &profile);
     // The translated label shown for a profile.
     static QString profileLabel(const QString &profile);
-    // The active profile's name; empty when the daemon cannot tell.
-    QString activeProfile() const;
 
 private:
     bool fetchProfiles(QStringList *profiles) const;
