@@ -1,6 +1,6 @@
 #pragma once
 
-#include "globals.h"
+#include "planlevel.h"
 
 #include <QList>
 #include <QString>

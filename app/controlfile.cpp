@@ -1,7 +1,5 @@
 #include "controlfile.h"
 
-#include "powerswitch.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -49,36 +47,32 @@ bool writeFresh(const QString &path, const QByteArray &text)
 
 } // namespace
 
-QString controlFilePath()
+QString controlFilePath(const QString &dataFolder)
 {
     return dataFolder + QLatin1String("kelvo.ctl");
 }
 
-void writeControlFile(PlanLevel level, PowerSwitch &power)
+bool writeControlFile(const QString &dataFolder, PlanLevel level)
 {
     const char *text = nullptr;
     switch (level) {
     case Level::Blue: text = "BLUE"; break;
     case Level::Orange: text = "ORANGE"; break;
     case Level::Red: text = "RED"; break;
-    default: return;
+    default: return false;
     }
-    if (!writeFresh(controlFilePath(), QByteArray(text)))
-        return;
-    if (!profiles[level].guid.isNull())
-        power.setActiveScheme(profiles[level].guid);
+    return writeFresh(controlFilePath(dataFolder), QByteArray(text));
 }
 
-void removeControlFile(PowerSwitch &power)
+bool removeControlFile(const QString &dataFolder)
 {
-    QFile::remove(controlFilePath());
-    if (!profiles[Level::Green].guid.isNull())
-        power.setActiveScheme(profiles[Level::Green].guid);
+    const QString path = controlFilePath(dataFolder);
+    return QFile::remove(path) || !QFileInfo::exists(path);
 }
 
-PlanLevel readControlFile()
+PlanLevel readControlFile(const QString &dataFolder)
 {
-    const QFileInfo info(controlFilePath());
+    const QFileInfo info(controlFilePath(dataFolder));
     // Only a regular file is read: a pipe or device in its place would block the caller.
     if (!info.exists() || !info.isFile())
         return Level::Green;

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "globals.h"
+#include "planlevel.h"
 
-class PowerSwitch;
+// kelvo.ctl in the data folder: scripts force a minimum plan level through it. These only
+// touch the file; activating a scheme is the caller's.
+QString controlFilePath(const QString &dataFolder);
 
-// kelvo.ctl in the data folder: scripts force a minimum plan level through it.
-QString controlFilePath();
+// Writes "BLUE", "ORANGE" or "RED" for level 1 to 3. False for any other level, and when the
+// file could not be replaced (a read-only control file stays as it is).
+bool writeControlFile(const QString &dataFolder, PlanLevel level);
 
-// Writes "BLUE", "ORANGE" or "RED" for level 1 to 3 and activates that level's scheme;
-// any other level does nothing.
-void writeControlFile(PlanLevel level, PowerSwitch &power);
-
-// Deletes the file and activates Green's scheme.
-void removeControlFile(PowerSwitch &power);
+// Deletes the file; false when it is still there.
+bool removeControlFile(const QString &dataFolder);
 
 // The forced level, 0 when the file is missing, unreadable or holds anything else.
-PlanLevel readControlFile();
+PlanLevel readControlFile(const QString &dataFolder);

@@ -1,29 +1,29 @@
+#include "kelvostate.h"
 #include "platform.h"
 #include "startup.h"
-#include "windowedprocess.h"
+#include "windowedmain.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 // Switches run from scripts, cron and ssh: they need no display and no widgets.
-int runSwitchProcess(int argc, char *argv[])
+int runSwitchProcess(int argc, char *argv[], Platform &platform, KelvoState &state)
 {
     QCoreApplication application(argc, argv);
-    const std::unique_ptr<Platform> platform = createPlatform();
-    if (!openSettings(*platform->folders, QCoreApplication::applicationDirPath()))
+    if (!openSettings(state, *platform.folders, QCoreApplication::applicationDirPath()))
         return -1;
-    const int result = handleSwitch(QCoreApplication::arguments().at(1), *platform);
-    closeSettings();
-    return result;
+    return handleSwitch(QCoreApplication::arguments().at(1), state, platform);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const std::unique_ptr<Platform> platform = createPlatform();
+    KelvoState state;
     // Exactly one argument is a switch; none, or two and more, start the windowed program.
     if (argc == 2)
-        return runSwitchProcess(argc, argv);
-    return runWindowedProcess(argc, argv);
+        return runSwitchProcess(argc, argv, *platform, state);
+    return runWindowedMain(argc, argv, *platform, state);
 }

@@ -4,7 +4,6 @@
 #include "schemeregistry.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,19 +84,8 @@ QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
     return list;
 }
 
-void loadProfiles()
-{
-    for (SchemeInfo &profile : profiles)
-        profile = SchemeInfo();
-    const int n = std::min(settings->beginReadArray(QStringLiteral("Profiles")), 4);
-    for (int i = 0; i < n; ++i) {
-        settings->setArrayIndex(i);
-        profiles[i].guid = QUuid(settings->value(QStringLiteral("uuid")).toString());
-    }
-    settings->endArray();
-}
-
-bool validateProfiles(const SchemeRegistry &registry, const ResourceStrings &resources)
+bool validateProfiles(ProfileTable &profiles, const SchemeRegistry &registry,
+                      const ResourceStrings &resources)
 {
     for (SchemeInfo &profile : profiles) {
         if (profile.guid.isNull()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "globals.h"
+#include "planlevel.h"
 
 #include <QList>
 
@@ -16,9 +16,7 @@ QString schemeFriendlyName(const FriendlyNameValue &value, const ResourceStrings
 QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
                                         const ResourceStrings &resources);
 
-// Resets profiles and reads their GUIDs from the settings; names stay empty.
-void loadProfiles();
-
 // Fills the names of profiles, forgets schemes that are gone, and tells whether Green and at
 // least one other level have a scheme.
-bool validateProfiles(const SchemeRegistry &registry, const ResourceStrings &resources);
+bool validateProfiles(ProfileTable &profiles, const SchemeRegistry &registry,
+                      const ResourceStrings &resources);

@@ -1,27 +1,42 @@
 #include "settingsstore.h"
 
 #include "iconchoice.h"
-#include "schemecatalogue.h"
 
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
 const int kMaxApplications = 255;
 
-QString trimmedLower(const char *key)
+QString trimmedLower(const QSettings &settings, const char *key)
 {
-    return settings->value(QLatin1String(key), QString()).toString().trimmed().toLower();
+    return settings.value(QLatin1String(key), QString()).toString().trimmed().toLower();
 }
 
 } // namespace
 
-void loadSettings(IconChoice &icons, AppList &apps)
+void loadProfiles(KelvoState &state)
 {
-    settings->sync();
+    QSettings &settings = *state.settings;
+    for (SchemeInfo &profile : state.profiles)
+        profile = SchemeInfo();
+    const int n = std::min(settings.beginReadArray(QStringLiteral("Profiles")), 4);
+    for (int i = 0; i < n; ++i) {
+        settings.setArrayIndex(i);
+        state.profiles[i].guid = QUuid(settings.value(QStringLiteral("uuid")).toString());
+    }
+    settings.endArray();
+}
+
+void loadSettings(KelvoState &state, IconChoice &icons)
+{
+    QSettings &settings = *state.settings;
+    settings.sync();
     bool rewrite = false;
 
-    const QString iconsText = trimmedLower("GUI/Icons");
+    const QString iconsText = trimmedLower(settings, "GUI/Icons");
     if (iconsText == QLatin1String("yes") || iconsText == QLatin1String("true")
         || iconsText == QLatin1String("1")) {
         icons.setIconsInButtons(true);
@@ -33,70 +48,73 @@ void loadSettings(IconChoice &icons, AppList &apps)
         rewrite = true;
     }
 
-    const QString style = trimmedLower("GUI/Style");
+    const QString style = trimmedLower(settings, "GUI/Style");
     if (style == QLatin1String("classic")) {
-        icons.setTheme(1);
+        icons.setTheme(IconTheme::Classic);
     } else if (style == QLatin1String("modern")) {
-        icons.setTheme(2);
+        icons.setTheme(IconTheme::Modern);
     } else {
-        icons.setTheme(0);
+        icons.setTheme(IconTheme::Default);
         rewrite = rewrite || style != QLatin1String("default");
     }
 
-    refreshSeconds = static_cast<std::uint16_t>(settings->value(QStringLiteral("Refresh"), 60).toInt());
+    state.refreshSeconds = static_cast<std::uint16_t>(settings.value(QStringLiteral("Refresh"), 60).toInt());
 
     // An obsolete key; the program never writes it.
-    if (settings->value(QStringLiteral("ControlDir"), QStringLiteral("DUMMY")).toString()
+    if (settings.value(QStringLiteral("ControlDir"), QStringLiteral("DUMMY")).toString()
         != QLatin1String("DUMMY")) {
-        settings->remove(QStringLiteral("ControlDir"));
+        settings.remove(QStringLiteral("ControlDir"));
         rewrite = true;
     }
 
-    loadProfiles();
+    loadProfiles(state);
 
+    AppList &apps = state.apps;
     apps.clear();
-    const int n = std::min(settings->beginReadArray(QStringLiteral("Applications")), kMaxApplications);
+    const int n = std::min(settings.beginReadArray(QStringLiteral("Applications")), kMaxApplications);
     for (int i = 0; i < n; ++i) {
-        settings->setArrayIndex(i);
+        settings.setArrayIndex(i);
         AppEntry entry;
-        entry.name = settings->value(QStringLiteral("name")).toString();
-        entry.level = static_cast<PlanLevel>(settings->value(QStringLiteral("mode")).toInt());
-        entry.always = settings->value(QStringLiteral("always"), true).toBool();
+        entry.name = settings.value(QStringLiteral("name")).toString();
+        entry.level = static_cast<PlanLevel>(settings.value(QStringLiteral("mode")).toInt());
+        entry.always = settings.value(QStringLiteral("always"), true).toBool();
         apps.append(entry);
     }
-    settings->endArray();
+    settings.endArray();
 
     if (rewrite)
-        saveSettings(icons, apps);
+        saveSettings(state, icons);
 }
 
-void saveSettings(const IconChoice &icons, const AppList &apps)
+void saveSettings(KelvoState &state, const IconChoice &icons)
 {
-    settings->setValue(QStringLiteral("GUI/Icons"),
+    QSettings &settings = *state.settings;
+    const AppList &apps = state.apps;
+    settings.setValue(QStringLiteral("GUI/Icons"),
                        icons.iconsInButtons() ? QStringLiteral("yes") : QStringLiteral("no"));
-    const int theme = icons.theme();
-    settings->setValue(QStringLiteral("GUI/Style"),
-                       theme == 1   ? QStringLiteral("Classic")
-                           : theme == 2 ? QStringLiteral("Modern")
-                                        : QStringLiteral("Default"));
-    settings->setValue(QStringLiteral("Refresh"), int(refreshSeconds));
+    const IconTheme theme = icons.theme();
+    settings.setValue(QStringLiteral("GUI/Style"),
+                      theme == IconTheme::Classic  ? QStringLiteral("Classic")
+                          : theme == IconTheme::Modern ? QStringLiteral("Modern")
+                                                       : QStringLiteral("Default"));
+    settings.setValue(QStringLiteral("Refresh"), int(state.refreshSeconds));
 
-    settings->beginWriteArray(QStringLiteral("Profiles"));
-    for (int i = 0; i < int(profiles.size()); ++i) {
-        settings->setArrayIndex(i);
-        settings->setValue(QStringLiteral("uuid"), profiles[i].guid.toString());
+    settings.beginWriteArray(QStringLiteral("Profiles"));
+    for (int i = 0; i < int(state.profiles.size()); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("uuid"), state.profiles[i].guid.toString());
     }
-    settings->endArray();
+    settings.endArray();
 
-    settings->remove(QStringLiteral("Applications"));
+    settings.remove(QStringLiteral("Applications"));
     if (apps.isEmpty())
         return;
-    settings->beginWriteArray(QStringLiteral("Applications"));
+    settings.beginWriteArray(QStringLiteral("Applications"));
     for (int i = 0; i < apps.size(); ++i) {
-        settings->setArrayIndex(i);
-        settings->setValue(QStringLiteral("name"), apps[i].name);
-        settings->setValue(QStringLiteral("mode"), int(apps[i].level));
-        settings->setValue(QStringLiteral("always"), apps[i].always);
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("name"), apps[i].name);
+        settings.setValue(QStringLiteral("mode"), int(apps[i].level));
+        settings.setValue(QStringLiteral("always"), apps[i].always);
     }
-    settings->endArray();
+    settings.endArray();
 }

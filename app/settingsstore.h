@@ -1,15 +1,18 @@
 #pragma once
 
-#include "appentry.h"
+#include "kelvostate.h"
 
 class IconChoice;
 
-// The settings file kelvo.ini behind the global settings object. The main window owns the
-// state these fill and calls them.
+// The settings file kelvo.ini behind the state's settings object: every key is read and
+// written here.
+
+// Resets the profiles and reads their GUIDs; names stay empty.
+void loadProfiles(KelvoState &state);
 
 // Reads every key into the icon choice, refreshSeconds, profiles and apps; a value that had to
 // be corrected makes it write the file back.
-void loadSettings(IconChoice &icons, AppList &apps);
+void loadSettings(KelvoState &state, IconChoice &icons);
 
 // Writes every key from the icon choice, refreshSeconds, profiles and apps.
-void saveSettings(const IconChoice &icons, const AppList &apps);
+void saveSettings(KelvoState &state, const IconChoice &icons);

@@ -3,9 +3,7 @@
 #include "controlfile.h"
 #include "datafolder.h"
 #include "platform.h"
-#include "schemecatalogue.h"
-
-#include <QSettings>
+#include "settingsstore.h"
 
 int parseSwitch(const QString &argument)
 {
@@ -21,36 +19,38 @@ int parseSwitch(const QString &argument)
     return -1;
 }
 
-bool openSettings(const SpecialFolders &folders, const QString &programDir)
+bool openSettings(KelvoState &state, const SpecialFolders &folders, const QString &programDir)
 {
-    dataFolder = deriveDataFolder(folders, programDir);
-    if (dataFolder.isEmpty())
+    state.dataFolder = deriveDataFolder(folders, programDir);
+    if (state.dataFolder.isEmpty())
         return false;
-    settingsFilePath = dataFolder + QLatin1String("kelvo.ini");
-    settings = new QSettings(settingsFilePath, QSettings::IniFormat);
+    state.settingsFilePath = state.dataFolder + QLatin1String("kelvo.ini");
+    state.settings = std::make_unique<QSettings>(state.settingsFilePath, QSettings::IniFormat);
     // The check creates the folder when it is missing.
-    if (!settings->isWritable()) {
-        closeSettings();
+    if (!state.settings->isWritable()) {
+        state.settings.reset();
         return false;
     }
     return true;
 }
 
-void closeSettings()
+void applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
 {
-    delete settings;
-    settings = nullptr;
+    if (level == Level::Green)
+        removeControlFile(state.dataFolder);
+    else if (!writeControlFile(state.dataFolder, level))
+        return;
+    const QUuid &scheme = state.profiles[level].guid;
+    if (!scheme.isNull())
+        power.setActiveScheme(scheme);
 }
 
-int handleSwitch(const QString &argument, Platform &platform)
+int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
 {
     const int level = parseSwitch(argument);
     if (level < 0)
         return -1;
-    loadProfiles();
-    if (level == Level::Green)
-        removeControlFile(*platform.power);
-    else
-        writeControlFile(PlanLevel(level), *platform.power);
+    loadProfiles(state);
+    applySwitch(state, PlanLevel(level), *platform.power);
     return 0;
 }

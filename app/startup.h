@@ -1,19 +1,23 @@
 #pragma once
 
-#include "globals.h"
+#include "kelvostate.h"
 
-struct Platform;
+class PowerSwitch;
 class SpecialFolders;
+struct Platform;
 
 // The level a command-line switch asks for, or -1 when the argument is no switch.
 int parseSwitch(const QString &argument);
 
-// Derives dataFolder and settingsFilePath and opens settings on them. False, with settings
-// deleted, when the data folder is unknown or the settings file cannot be written.
-bool openSettings(const SpecialFolders &folders, const QString &programDir);
+// Derives the state's data folder and settings file and opens its settings object on them.
+// False, with no settings object, when the data folder is unknown or the settings file cannot
+// be written.
+bool openSettings(KelvoState &state, const SpecialFolders &folders, const QString &programDir);
 
-// Deletes settings.
-void closeSettings();
+// Forces level 1 to 3 through the control file, or drops the forced level for 0, then
+// activates that level's scheme when it has one. Nothing is activated when the control file
+// could not be written.
+void applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power);
 
-// Handles one command-line argument; the exit code.
-int handleSwitch(const QString &argument, Platform &platform);
+// Handles one command-line argument on open settings; the exit code.
+int handleSwitch(const QString &argument, KelvoState &state, Platform &platform);

@@ -1,5 +1,6 @@
 #include "displayscale.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,3 +31,18 @@ int screenDisplayScale()
 }
 
 int scaledBy(int value, int scale) { return value * scale / 100; }
+
+int scaledSpacing(int spacing, int scale)
+{
+    return spacing < 0 ? spacing : scaledBy(spacing, scale);
+}
+
+int equalizeButtons(const QList<QAbstractButton *> &buttons, int scale)
+{
+    int width = scaledBy(75, scale);
+    for (const QAbstractButton *button : buttons)
+        width = qMax(width, button->sizeHint().width());
+    for (QAbstractButton *button : buttons)
+        button->setMinimumSize(width, scaledBy(25, scale));
+    return width;
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+
+class QAbstractButton;
+
 // The display scale: an integer percentage (100, 125, 150 or 200) by which the kit multiplies
 // every hand-made size, margin and spacing.
 
@@ -13,3 +17,10 @@ int screenDisplayScale();
 
 // value × scale / 100 in integers, truncating toward zero.
 int scaledBy(int value, int scale);
+
+// A spacing scaled; a negative spacing means "the style decides" and stays so.
+int scaledSpacing(int spacing, int scale);
+
+// Gives all buttons the same minimum size: at least 75 scaled wide, or the widest size hint,
+// and 25 scaled high. Returns the common width.
+int equalizeButtons(const QList<QAbstractButton *> &buttons, int scale);

@@ -2,24 +2,14 @@
 target_sources(kelvaro_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appstyle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/appstyle.h
-    ${CMAKE_CURRENT_LIST_DIR}/hostsystem.h
     ${CMAKE_CURRENT_LIST_DIR}/iconchoice.h
     ${CMAKE_CURRENT_LIST_DIR}/iconprovider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/iconprovider.h
     ${CMAKE_CURRENT_LIST_DIR}/icontheme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/icontheme.h
-    ${CMAKE_CURRENT_LIST_DIR}/setupicons.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setupicons.h
     ${CMAKE_CURRENT_LIST_DIR}/systemuifont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/systemuifont.h
 )
-# What the kit reads from the system: Windows asks its own calls through the Windows core.
-if(WIN32)
-    target_sources(kelvaro_ui PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/winhostsystem.cpp)
-    target_link_libraries(kelvaro_ui PRIVATE kelvaro_wincore)
-else()
-    target_sources(kelvaro_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hostsystem.cpp)
-endif()
 
 # Artwork. The sources are SVG files in resources/; the build renders the PNG (and ICO) files
 # with a small host tool into ${KELVARO_ARTWORK_DIR}. Each program embeds its own set by calling

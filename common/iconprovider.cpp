@@ -8,17 +8,17 @@ IconProvider::IconProvider(const QOperatingSystemVersion &windowsVersion,
 {
 }
 
-bool IconProvider::setTheme(int theme)
+bool IconProvider::setTheme(IconTheme theme)
 {
-    if (theme < int(IconTheme::Default) || theme > int(IconTheme::Modern))
+    if (int(theme) < int(IconTheme::Default) || int(theme) > int(IconTheme::Modern))
         return false;
-    m_theme = IconTheme(theme);
+    m_theme = theme;
     return true;
 }
 
-int IconProvider::theme() const
+IconTheme IconProvider::theme() const
 {
-    return int(m_theme);
+    return m_theme;
 }
 
 void IconProvider::setIconsInButtons(bool on)

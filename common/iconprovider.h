@@ -18,10 +18,8 @@ public:
     // picture (may be empty), used for PowerOptions under the Classic theme.
     IconProvider(const QOperatingSystemVersion &windowsVersion, const QIcon &powerOptionsIcon);
 
-    // Accepts 0 (Default), 1 (Classic) or 2 (Modern); false, and no change, for anything else.
-    bool setTheme(int theme) override;
-    // The stored choice, 0 to 2.
-    int theme() const override;
+    bool setTheme(IconTheme theme) override;
+    IconTheme theme() const override;
     void setIconsInButtons(bool on) override;
     bool iconsInButtons() const override;
 

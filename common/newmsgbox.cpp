@@ -7,16 +7,6 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace {
-
-// A negative spacing means "the style decides" and stays so.
-int scaledSpacing(int spacing, int scale)
-{
-    return spacing < 0 ? spacing : scaledBy(spacing, scale);
-}
-
-} // namespace
-
 NewMsgBox::NewMsgBox(QWidget *parent)
     : QMessageBox(parent)
     , m_displayScale(screenDisplayScale())
@@ -43,12 +33,7 @@ void NewMsgBox::keepInformativeLinesWhole()
 void NewMsgBox::resizeEvent(QResizeEvent *event)
 {
     const int s = m_displayScale;
-    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
-    int width = scaledBy(75, s);
-    for (const QAbstractButton *button : buttons)
-        width = qMax(width, button->sizeHint().width());
-    for (QAbstractButton *button : buttons)
-        button->setMinimumSize(width, scaledBy(25, s));
+    equalizeButtons(findChildren<QAbstractButton *>(), s);
 
     if (!m_adjusted) {
         if (auto *grid = qobject_cast<QGridLayout *>(layout())) {

@@ -21,14 +21,6 @@ const char *const kContinue = QT_TRANSLATE_NOOP("WinDialog", "&Continue");
 const char *const kCancel = QT_TRANSLATE_NOOP("WinDialog", "Cancel");
 const char *const kYes = QT_TRANSLATE_NOOP("WinDialog", "&Yes");
 const char *const kNo = QT_TRANSLATE_NOOP("WinDialog", "&No");
-// The same texts as the installer's catalogue holds them.
-[[maybe_unused]] const char *const kInstallerTexts[] = {
-    QT_TRANSLATE_NOOP("MyWizard", "Close"),
-    QT_TRANSLATE_NOOP("MyWizard", "&Continue"),
-    QT_TRANSLATE_NOOP("MyWizard", "Cancel"),
-    QT_TRANSLATE_NOOP("MyWizard", "&Yes"),
-    QT_TRANSLATE_NOOP("MyWizard", "&No"),
-};
 
 // One button of a set: its code, its text when the caller gives none, and the code whose
 // picture it shows.
@@ -39,24 +31,6 @@ struct ButtonPlan
     QString givenText;
     QMessageBox::StandardButton iconCode;
 };
-
-// The wizard's icon identifiers for the codes the installer's buttons ask for.
-enum WizardIconId { WizardOk = 0, WizardCancel = 1, WizardClose = 2, WizardRefresh = 6 };
-
-int wizardIconFor(QMessageBox::StandardButton code)
-{
-    switch (code) {
-    case QMessageBox::Yes:
-        return WizardOk;
-    case QMessageBox::No:
-    case QMessageBox::Cancel:
-        return WizardCancel;
-    case QMessageBox::Retry:
-        return WizardRefresh;
-    default:
-        return WizardClose;
-    }
-}
 
 } // namespace
 
@@ -124,22 +98,6 @@ int showMessage(const MessageOrigin &origin, QMessageBox::Icon icon, const QStri
         result = box->exec();
     delete box; // the QPointer is null if the parent took the box with it
     return result;
-}
-
-int showInstallerMessage(QWidget *wizard, int displayScale,
-    const std::function<QIcon(int iconId)> &wizardIcon, QMessageBox::Icon icon, const QString &text,
-    const QString &informativeText, const QString &text1, const QString &text2,
-    const QString &text3)
-{
-    MessageOrigin origin;
-    origin.window = wizard;
-    origin.displayScale = displayScale;
-    origin.buttonIcon = [wizardIcon](QMessageBox::StandardButton code) {
-        return wizardIcon ? wizardIcon(wizardIconFor(code)) : QIcon();
-    };
-    origin.textContext = "MyWizard";
-    origin.questionCancelIcon = QMessageBox::Close;
-    return showMessage(origin, icon, text, informativeText, text1, text2, text3);
 }
 
 void setMessageAnswer(MessageAnswer answer) { messageAnswer() = std::move(answer); }

@@ -35,17 +35,6 @@ int showMessage(const MessageOrigin &origin, QMessageBox::Icon icon, const QStri
     const QString &informativeText = QString(), const QString &text1 = QString(),
     const QString &text2 = QString(), const QString &text3 = QString());
 
-// The installer's showMessage, for its wizard: the box is titled with the wizard's title, the
-// default texts are translated in the context "MyWizard", and every button has an icon of
-// 16 × displayScale / 100 pixels taken from wizardIcon, the wizard's `icon` operation, with its
-// identifiers Ok 0, Cancel 1, Close 2 and Refresh 6: Close, "&Continue" and a Question's third
-// button show Close; No and a Warning's Cancel show Cancel; Yes shows Ok; Retry shows Refresh.
-// Result as showMessage above.
-int showInstallerMessage(QWidget *wizard, int displayScale,
-    const std::function<QIcon(int iconId)> &wizardIcon, QMessageBox::Icon icon, const QString &text,
-    const QString &informativeText = QString(), const QString &text1 = QString(),
-    const QString &text2 = QString(), const QString &text3 = QString());
-
 // The test seam. While an answer is set, showMessage builds the box completely and hands it to
 // the answer instead of running it; the answer's return value is showMessage's result (it may
 // also run box->exec() itself). The box is destroyed afterwards.

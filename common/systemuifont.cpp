@@ -1,13 +1,11 @@
 #include "systemuifont.h"
 
-#include "hostsystem.h"
-
 #include <QOperatingSystemVersion>
 
 namespace {
 
-// Windows' weights (0 to 1000) in the five steps the program distinguishes; Qt 6 weights are
-// on the same 100 to 900 scale as Windows', Qt 4's 87/75/63/25/50 became these enumerators.
+// Windows' weights (0 to 1000) in the five steps the program distinguishes; Qt's weights are
+// on the same 100 to 900 scale as Windows'.
 QFont::Weight weightFromWindows(long weight)
 {
     if (weight >= 900)
@@ -57,11 +55,10 @@ QFont fixedUiFont(const QOperatingSystemVersion &windowsVersion)
     return font;
 }
 
-QFont systemUiFont(bool useSystemFont)
+QFont systemUiFont(const HostFacts &host, bool useSystemFont)
 {
-    if (useSystemFont) {
-        if (const std::optional<QFont> font = hostSystemUiFont())
-            return *font;
-    }
-    return fixedUiFont(hostWindowsVersion());
+    MessageFontMetrics metrics;
+    if (useSystemFont && host.messageFont(&metrics))
+        return fontFromMessageFont(metrics);
+    return fixedUiFont(host.windowsVersion());
 }

@@ -25,20 +25,14 @@ QSize WinDialog::buttonIconSize() const { return QSize(scaled(16), scaled(16)); 
 
 int WinDialog::equalizeButtons(const QList<QAbstractButton *> &buttons) const
 {
-    int width = scaled(75);
-    for (const QAbstractButton *button : buttons)
-        width = qMax(width, button->sizeHint().width());
-    for (QAbstractButton *button : buttons)
-        button->setMinimumSize(width, scaled(25));
-    return width;
+    return ::equalizeButtons(buttons, m_displayScale);
 }
 
 void WinDialog::scaleLayout(QLayout *layout) const
 {
     if (!layout)
         return;
-    // A negative spacing means "the style decides" and stays so.
-    const auto spacing = [this](int value) { return value < 0 ? value : scaled(value); };
+    const auto spacing = [this](int value) { return scaledSpacing(value, m_displayScale); };
 
     int left, top, right, bottom;
     layout->getContentsMargins(&left, &top, &right, &bottom);

@@ -60,8 +60,9 @@ void InstallEngine::Bar::set(int value) const
         setValue.invoke(object, Qt::DirectConnection, Q_ARG(int, value));
 }
 
-InstallEngine::InstallEngine(const SpecialFolders &folders)
+InstallEngine::InstallEngine(const SpecialFolders &folders, BlockTransfer &transfer)
     : m_folders(&folders)
+    , m_transfer(&transfer)
 {
 }
 
@@ -96,7 +97,7 @@ int InstallEngine::setSourceDir(const QString &path)
 {
     if (!QFileInfo(path).isDir()) {
         m_readyFlags &= ~SourceReady;
-        return -12;
+        return PreconditionMissing;
     }
     m_sourceDir = withSlash(path);
     m_readyFlags |= SourceReady;
@@ -113,7 +114,7 @@ int InstallEngine::setTargetDir(const QString &path)
 int InstallEngine::setDirList(const QStringList &list)
 {
     if (list.isEmpty())
-        return -12;
+        return PreconditionMissing;
     m_dirList = list;
     m_readyFlags |= DirListReady;
     return int(list.size());
@@ -122,7 +123,7 @@ int InstallEngine::setDirList(const QStringList &list)
 int InstallEngine::checkFiles(const QStringList &files)
 {
     if (!(m_readyFlags & SourceReady) || files.isEmpty())
-        return -12;
+        return PreconditionMissing;
     m_fileList = files;
     m_readyFlags |= FileListReady;
 
@@ -141,7 +142,7 @@ int InstallEngine::copyFiles(int start, int end)
     m_progressBar.set(start);
     const int all = SourceReady | TargetReady | DirListReady | FileListReady;
     if ((m_readyFlags & all) != all)
-        return -12;
+        return PreconditionMissing;
 
     // Every file must open before anything is written. The total is 64 bits wide so that
     // files beyond 2 GiB still give a sensible bar.
@@ -150,7 +151,7 @@ int InstallEngine::copyFiles(int start, int end)
         QFile source(m_sourceDir + *it);
         if (!source.open(QIODevice::ReadOnly)) {
             report("Error: Open file (%1) for reading failed", source.fileName());
-            return -13;
+            return CannotOpen;
         }
         total += source.size();
     }
@@ -173,7 +174,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
     QFile target(m_targetDir + name);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         report("Error: Open file (%1) for reading failed", source.fileName());
-        return -13;
+        return CannotOpen;
     }
 
     float fileStep = float(double(kBlockSize) / (double(source.size()) / 100.0));
@@ -184,7 +185,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
 
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         report("Error: Creating file (%1) failed", target.fileName());
-        return -13;
+        return CannotOpen;
     }
 
     // The bars move once per block of 64 KiB, however the bytes travel.
@@ -204,7 +205,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
     qint64 moved = 0;
     while (moved < size) {
         const qint64 want = qMin(kBlocksPerTransfer * kBlockSize, size - moved);
-        const qint64 got = transferInSystem(source.handle(), target.handle(), want);
+        const qint64 got = m_transfer->transfer(source.handle(), target.handle(), want);
         if (got != want) {
             const qint64 whole = got > 0 ? got / kBlockSize : 0;
             blocksDone(whole);
@@ -216,7 +217,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
     }
     if (!(source.seek(moved) && target.seek(moved))) {
         report("Error: Reading data from file (%1)", source.fileName());
-        return -5;
+        return CopyBroken;
     }
 
     // Reading until nothing comes also copies files whose size the system reports as 0.
@@ -224,13 +225,13 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
         const qint64 got = source.read(buffer, kBlockSize);
         if (got < 0) {
             report("Error: Reading data from file (%1)", source.fileName());
-            return -5;
+            return CopyBroken;
         }
         if (got == 0)
             break;
         if (target.write(buffer, got) != got) {
             report("Error: Writing data to file (%1)", target.fileName());
-            return -5;
+            return CopyBroken;
         }
         blocksDone(1);
     }
@@ -241,7 +242,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
         || !target.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileAccessTime)
         || !carryExecutable(source, target)) {
         report("Error: stat/utime failed for file (%1)", target.fileName());
-        return -5;
+        return CopyBroken;
     }
     return 0;
 }
@@ -255,12 +256,12 @@ int InstallEngine::backupTarget(int start, int end)
 {
     m_progressBar.set(start);
     if (!(m_readyFlags & TargetReady))
-        return -12;
+        return PreconditionMissing;
 
     if (!QFileInfo(m_targetDir).isDir()) {
         m_backupMade = false;
         m_progressBar.set(end);
-        return -2;
+        return NothingToDo;
     }
     // A backup left from an earlier run blocks the rename; the job then copies over the
     // old folder, so this still counts as a backup.
@@ -275,9 +276,9 @@ int InstallEngine::removeBackup(int start, int end)
 {
     m_progressBar.set(start);
     if (!(m_readyFlags & TargetReady))
-        return -12;
+        return PreconditionMissing;
     if (!m_backupMade)
-        return -2;
+        return NothingToDo;
     removePath(backupPath(), false);
     m_progressBar.set(end);
     return 0;

@@ -4,16 +4,23 @@
 #include <QString>
 #include <QStringList>
 
+class BlockTransfer;
 class QObject;
 class SpecialFolders;
 
 // The installer's file operations: copying the product files with progress, setting an old
 // program folder aside and deleting it, deleting trees. One engine serves one job.
-// Int results: 0 or more success, -2 nothing to do, -5 a copy failed half way,
-// -12 a precondition is missing, -13 a file cannot be opened or created.
+// Int results: 0 or more success, or one of the Failure codes.
 class InstallEngine
 {
 public:
+    enum Failure {
+        NothingToDo = -2,
+        CopyBroken = -5, // a copy failed half way
+        PreconditionMissing = -12,
+        CannotOpen = -13, // a file cannot be opened or created
+    };
+
     using ErrorHandler = void (*)(const QString &message);
 
     enum ReadyFlag {
@@ -23,7 +30,8 @@ public:
         FileListReady = 8,
     };
 
-    explicit InstallEngine(const SpecialFolders &folders);
+    // transfer moves file contents inside the system where it can.
+    InstallEngine(const SpecialFolders &folders, BlockTransfer &transfer);
 
     // Stores the main and the per-file bar (either may be null). Each non-null one must be a
     // QProgressBar exactly; otherwise returns false and keeps the bars it had.
@@ -31,21 +39,25 @@ public:
     // Receives every error message; null reports nothing.
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = handler; }
 
-    // 0; -12 when the folder does not exist (the ready bit is cleared, the old folder stays).
+    // 0; PreconditionMissing when the folder does not exist (the ready bit is cleared, the old
+    // folder stays).
     int setSourceDir(const QString &path);
     // 0; the folder need not exist yet.
     int setTargetDir(const QString &path);
-    // The number of entries; -12 for an empty list.
+    // The number of entries; PreconditionMissing for an empty list.
     int setDirList(const QStringList &list);
-    // The number of listed files present in the source folder; -12 without a source or list.
+    // The number of listed files present in the source folder; PreconditionMissing without a
+    // source or list.
     int checkFiles(const QStringList &files);
-    // Copies the checked files, moving the bars from start to end; the number of files,
-    // or -12, -13 or -5.
+    // Copies the checked files, moving the bars from start to end; the number of files, or
+    // PreconditionMissing, CannotOpen or CopyBroken.
     int copyFiles(int start, int end);
-    // Renames the target folder to "<target>.backup"; 0, -2 when there is no target folder,
-    // -12 without a target. A failed rename is reported and still counts as a backup.
+    // Renames the target folder to "<target>.backup"; 0, NothingToDo when there is no target
+    // folder, PreconditionMissing without a target. A failed rename is reported and still
+    // counts as a backup.
     int backupTarget(int start, int end);
-    // Deletes the backup made by backupTarget; 0, -2 when none was made, -12 without a target.
+    // Deletes the backup made by backupTarget; 0, NothingToDo when none was made,
+    // PreconditionMissing without a target.
     int removeBackup(int start, int end);
     // Deletes a file, a link (never what it points to) or a folder tree. False when anything
     // resisted, unless quiet.
@@ -76,6 +88,7 @@ private:
     int copyOne(const QString &name, float mainStep, float *mainPos, char *buffer);
 
     const SpecialFolders *m_folders;
+    BlockTransfer *m_transfer;
     bool m_backupMade = false;
     QString m_sourceDir;
     QString m_targetDir;

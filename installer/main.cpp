@@ -1,5 +1,4 @@
 #include "appstyle.h"
-#include "hostsystem.h"
 #include "mywizard.h"
 #include "platform.h"
 
@@ -24,16 +23,20 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
 
     const std::unique_ptr<Platform> platform = createPlatform();
+    addDesktopParts(*platform);
     WizardSystem system;
-    system.host = platform->installer.get();
+    system.lock = platform->installerLock.get();
+    system.rights = platform->rights.get();
+    system.application = platform->application.get();
     system.folders = platform->folders.get();
-    system.windowsVersion = hostWindowsVersion();
-    system.explorerIcon = hostShellProgramIcon();
+    system.transfer = platform->transfer.get();
+    system.windowsVersion = platform->host->windowsVersion();
+    system.explorerIcon = platform->host->shellProgramIcon();
 
     auto *wizard = new MyWizard(system);
     wizard->show();
     const int result = application.exec();
     delete wizard;
-    // The installer always ends with 0.
+    // The loop yields 0 once the wizard's window is closed; 1 is reported as 0 as well.
     return result == 1 ? 0 : result;
 }

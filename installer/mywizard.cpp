@@ -4,11 +4,12 @@
 #include "displayscale.h"
 #include "installengine.h"
 #include "icontheme.h"
-#include "installerhost.h"
+#include "adminrights.h"
+#include "applicationpresence.h"
+#include "installerlock.h"
 #include "licensepage.h"
-#include "setupicons.h"
-#include "showmessage.h"
 #include "systemuifont.h"
+#include "wizardmessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,7 @@ MyWizard::MyWizard(const WizardSystem &system)
     : QWizard(nullptr)
     , explorerIcon(system.explorerIcon)
     , m_folders(system.folders)
+    , m_transfer(system.transfer)
 {
     displayScale = screenDisplayScale();
     classicIcons = osDefaultThemeFor(system.windowsVersion) == IconTheme::Classic;
@@ -30,7 +32,7 @@ MyWizard::MyWizard(const WizardSystem &system)
 
     // Asked before this wizard has a title or a window, so only another installer is found.
     const bool otherInstaller =
-        system.host && system.host->otherInstallerRunning(QLatin1String(Product::setupTitle));
+        system.lock && !system.lock->acquire(QLatin1String(Product::setupTitle));
     setWindowTitle(QLatin1String(Product::setupTitle));
 
     setUpButtons();
@@ -57,7 +59,7 @@ MyWizard::MyWizard(const WizardSystem &system)
         return;
     }
     processState = ProcessState::Idle;
-    engine = std::make_unique<InstallEngine>(*m_folders);
+    engine = std::make_unique<InstallEngine>(*m_folders, *m_transfer);
     installedVersion = 0;
     setupVersion = 0;
 }
@@ -79,10 +81,11 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
         return tr("Another instance of this installer application is already running!");
     if (system.windowsVersion < QOperatingSystemVersion(QOperatingSystemVersion::Windows, 6, 0))
         return tr("The minimum Windows version required to\ninstall this application is Windows Vista!");
-    if (!system.host || !system.host->isAdministrator())
+    if (!system.rights || !system.rights->isAdministrator())
         return tr("You need administrator rights to run this installer application!");
-    if (system.host->applicationRunning(QLatin1String(Product::productName),
-                                        QLatin1String(Product::shortName)))
+    if (system.application
+        && system.application->isRunning(QLatin1String(Product::productName),
+                                         QLatin1String(Product::shortName)))
         return tr("The %1 application is currently active.\nPlease exit it, then restart this installer.")
             .arg(QLatin1String(Product::productName));
     return QString();
@@ -93,13 +96,13 @@ void MyWizard::setUpButtons()
     const struct
     {
         WizardButton which;
-        int iconId;
+        SetupIconId iconId;
         QString caption;
     } buttons[] = {
-        {BackButton, int(SetupIconId::Prev), tr("&Back")},
-        {NextButton, int(SetupIconId::Next), tr("&Next")},
-        {CancelButton, int(SetupIconId::Cancel), tr("Cancel")},
-        {FinishButton, int(SetupIconId::Ok), tr("&Continue")},
+        {BackButton, SetupIconId::Prev, tr("&Back")},
+        {NextButton, SetupIconId::Next, tr("&Next")},
+        {CancelButton, SetupIconId::Cancel, tr("Cancel")},
+        {FinishButton, SetupIconId::Ok, tr("&Continue")},
     };
     const int iconSide = scaledBy(16, displayScale);
     for (const auto &b : buttons) {
@@ -119,7 +122,7 @@ QSize MyWizard::minimumSizeFor(const QSize &desktop)
     return QSize(800, 600);
 }
 
-QIcon MyWizard::icon(int id) const
+QIcon MyWizard::icon(SetupIconId id) const
 {
     return setupIcon(id, classicIcons, explorerIcon);
 }
@@ -128,7 +131,7 @@ int MyWizard::showMessage(QMessageBox::Icon icon, const QString &text, const QSt
                           const QString &text1, const QString &text2, const QString &text3)
 {
     return showInstallerMessage(
-        this, displayScale, [this](int id) { return this->icon(id); }, icon, text, informativeText,
+        this, displayScale, [this](SetupIconId id) { return this->icon(id); }, icon, text, informativeText,
         text1, text2, text3);
 }
 
@@ -172,7 +175,7 @@ void MyWizard::accept()
         }
         button(FinishButton)->setEnabled(false);
         setButtonText(FinishButton, tr("&Finish"));
-        button(FinishButton)->setIcon(icon(int(SetupIconId::Exit)));
+        button(FinishButton)->setIcon(icon(SetupIconId::Exit));
         processState = ProcessState::Processing;
         QTimer::singleShot(0, this, &MyWizard::startProcessing);
     } else if (processState == ProcessState::Aborted || processState == ProcessState::Completed) {

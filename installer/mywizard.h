@@ -1,6 +1,7 @@
 #pragma once
 
 #include "productinfo.h"
+#include "setupicons.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -9,15 +10,22 @@
 
 #include <memory>
 
+class AdminRights;
+class ApplicationPresence;
+class BlockTransfer;
 class InstallEngine;
-class InstallerHost;
+class InstallerLock;
 class SpecialFolders;
 
-// What the wizard learns from the system it runs on.
+// What the wizard learns from the system it runs on. A null lock means no other installer is
+// looked for; null rights mean none.
 struct WizardSystem
 {
-    InstallerHost *host = nullptr;
+    InstallerLock *lock = nullptr;
+    const AdminRights *rights = nullptr;
+    const ApplicationPresence *application = nullptr;
     const SpecialFolders *folders = nullptr;
+    BlockTransfer *transfer = nullptr;
     QOperatingSystemVersion windowsVersion = QOperatingSystemVersion::Windows10;
     QIcon explorerIcon;
 };
@@ -33,9 +41,8 @@ public:
     explicit MyWizard(const WizardSystem &system);
     ~MyWizard() override;
 
-    // The button pictures Ok 0, Cancel 1, Close 2, Exit 3, Prev 4, Next 5, Refresh 6 of the
-    // icon set classicIcons selects, and 7 the shell program's icon; empty for anything else.
-    QIcon icon(int id) const;
+    // The button picture of the icon set classicIcons selects, or the shell program's icon.
+    QIcon icon(SetupIconId id) const;
 
     // A modal message titled like the wizard; the button the user chose.
     int showMessage(QMessageBox::Icon icon, const QString &text,
@@ -76,4 +83,5 @@ private:
     QString refusal(bool otherInstaller, const WizardSystem &system) const;
 
     const SpecialFolders *m_folders;
+    BlockTransfer *m_transfer;
 };

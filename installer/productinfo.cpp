@@ -1,15 +1,11 @@
 #include "productinfo.h"
 
-#ifndef KELVARO_COMPANY_URL
-#define KELVARO_COMPANY_URL "https://www.ostrafen-engineering.example/"
-#endif
-
 namespace Product {
 const char *const setupTitle = "Ostrafen Engineering Setup";
 const char *const companyName = "Ostrafen Engineering";
 const char *const productName = "Kelvaro";
 const char *const shortName = "kelvo";
-const char *const productVersion = "2.00";
+const char *const productVersion = KELVARO_VERSION;
 
 QString companyUrl()
 {

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "installerhost.h"
+#include "adminrights.h"
+#include "applicationpresence.h"
+#include "blocktransfer.h"
+#include "hostfacts.h"
+#include "installerlock.h"
 #include "powerswitch.h"
 #include "processlist.h"
 #include "resourcestrings.h"
+#include "runningprogram.h"
 #include "schemeregistry.h"
 #include "specialfolders.h"
 
 #include <memory>
 
-// Everything the programs ask of the operating system, made once in main.
+// Everything the programs ask of the operating system, made once in main. createPlatform sets
+// every member but the desktop ones, which addDesktopParts adds.
 struct Platform
 {
     std::unique_ptr<SpecialFolders> folders;
@@ -17,8 +23,21 @@ struct Platform
     std::unique_ptr<ResourceStrings> resources;
     std::unique_ptr<PowerSwitch> power;
     std::unique_ptr<ProcessList> processes;
-    std::unique_ptr<InstallerHost> installer;
+    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<InstallerLock> installerLock;
+    std::unique_ptr<AdminRights> rights;
+    std::unique_ptr<ApplicationPresence> application;
+    std::unique_ptr<BlockTransfer> transfer;
+
+    // Desktop parts: null until addDesktopParts, because their answers need the GUI libraries
+    // and a command-line switch never loads those.
+    std::unique_ptr<HostFacts> host;
 };
 
-// The implementation for the operating system this program was built for.
+// The implementation for the operating system this program was built for (library
+// kelvaro_platform, Qt Core only). Needs no application object.
 std::unique_ptr<Platform> createPlatform();
+
+// Adds the desktop parts (library kelvaro_platform_desktop); call once a GUI application
+// object exists.
+void addDesktopParts(Platform &platform);

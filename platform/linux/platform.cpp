@@ -1,10 +1,12 @@
 #include "platform.h"
 
 #include "envstrings.h"
+#include "installerchecks.h"
 #include "linuxfolders.h"
-#include "linuxinstallerhost.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
+#include "procrunningprogram.h"
+#include "sendfiletransfer.h"
 
 #include <QDir>
 
@@ -32,7 +34,10 @@ std::unique_ptr<Platform> createPlatform()
     platform->schemes = std::move(profiles);
     platform->resources = std::make_unique<EnvStrings>();
     platform->processes = std::make_unique<ProcProcesses>();
-    platform->installer =
-        std::make_unique<LinuxInstallerHost>(*platform->processes, QDir::tempPath());
+    platform->program = std::make_unique<ProcRunningProgram>();
+    platform->installerLock = std::make_unique<LockFileInstallerLock>(QDir::tempPath());
+    platform->rights = std::make_unique<EuidAdminRights>();
+    platform->application = std::make_unique<ProcessApplicationPresence>(*platform->processes);
+    platform->transfer = std::make_unique<SendfileTransfer>();
     return platform;
 }

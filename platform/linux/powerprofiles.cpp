@@ -33,11 +33,6 @@ const char *const kLabels[][2] = {
 
 } // namespace
 
-PowerProfiles::PowerProfiles()
-    : m_bus(QDBusConnection::systemBus())
-{
-}
-
 QUuid PowerProfiles::profileGuid(const QString &profile)
 {
     static const QUuid ns(QStringLiteral("{6ba7b811-9dad-11d1-80b4-00c04fd430c8}"));
@@ -53,6 +48,12 @@ QString PowerProfiles::profileLabel(const QString &profile)
     return profile;
 }
 
+QDBusConnection PowerProfiles::bus()
+{
+    // Connected on first use: a switch writes its control file before it needs the bus.
+    return QDBusConnection::systemBus();
+}
+
 QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
 {
     *ok = false;
@@ -62,7 +63,7 @@ QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
                                                        QLatin1String(kPropertiesInterface),
                                                        QStringLiteral("Get"));
     call << m_interface << name;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return QVariant();
     *ok = true;
@@ -73,7 +74,7 @@ bool PowerProfiles::locateService() const
 {
     if (!m_service.isEmpty())
         return true;
-    if (!m_bus.isConnected())
+    if (!bus().isConnected())
         return false;
     // Ask for a cheap property at each well-known name; the first that answers is the daemon.
     for (const ServiceName &candidate : kServices) {
@@ -81,7 +82,7 @@ bool PowerProfiles::locateService() const
             QLatin1String(candidate.service), QLatin1String(candidate.path),
             QLatin1String(kPropertiesInterface), QStringLiteral("Get"));
         call << QString::fromLatin1(candidate.service) << QStringLiteral("ActiveProfile");
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+        const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
             m_service = QLatin1String(candidate.service);
             m_path = QLatin1String(candidate.path);
@@ -171,6 +172,6 @@ long PowerProfiles::setActiveScheme(const QUuid &scheme)
                                                        QStringLiteral("Set"));
     call << m_interface << QStringLiteral("ActiveProfile")
          << QVariant::fromValue(QDBusVariant(profile));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
 }

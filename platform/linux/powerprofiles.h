@@ -11,8 +11,6 @@
 class PowerProfiles : public SchemeRegistry, public PowerSwitch
 {
 public:
-    PowerProfiles();
-
     bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
     bool readFriendlyName(SchemeRoot root, const QString &keyName,
                           FriendlyNameValue *value) const override;
@@ -27,8 +25,8 @@ private:
     bool fetchProfiles(QStringList *profiles) const;
     bool locateService() const;
     QVariant getProperty(const QString &name, bool *ok) const;
+    static QDBusConnection bus();
 
-    QDBusConnection m_bus;
     mutable QString m_service; // the daemon's bus name once found
     mutable QString m_path;
     mutable QString m_interface;

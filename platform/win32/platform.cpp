@@ -1,10 +1,24 @@
 #include "platform.h"
 
 #include "winfolders.h"
-#include "wininstallerhost.h"
+#include "wininstallerchecks.h"
 #include "winpowerswitch.h"
+#include "winprocesslist.h"
 #include "winresourcestrings.h"
+#include "winrunningprogram.h"
 #include "winschemeregistry.h"
+
+namespace {
+
+// Windows offers no in-kernel copy between two open files that the engine could use; every
+// byte goes through the engine's buffer.
+class NoBlockTransfer : public BlockTransfer
+{
+public:
+    qint64 transfer(int, int, qint64) override { return -1; }
+};
+
+} // namespace
 
 std::unique_ptr<Platform> createPlatform()
 {
@@ -13,6 +27,11 @@ std::unique_ptr<Platform> createPlatform()
     platform->schemes = std::make_unique<WinSchemeRegistry>();
     platform->resources = std::make_unique<WinResourceStrings>();
     platform->power = std::make_unique<WinPowerSwitch>();
-    platform->installer = std::make_unique<WinInstallerHost>();
+    platform->processes = std::make_unique<WinProcessList>();
+    platform->program = std::make_unique<WinRunningProgram>();
+    platform->installerLock = std::make_unique<WinInstallerLock>();
+    platform->rights = std::make_unique<WinAdminRights>();
+    platform->application = std::make_unique<WinApplicationPresence>();
+    platform->transfer = std::make_unique<NoBlockTransfer>();
     return platform;
 }

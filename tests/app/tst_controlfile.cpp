@@ -1,5 +1,7 @@
 #include "controlfile.h"
 #include "fakeplatform.h"
+#include "kelvostate.h"
+#include "startup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,13 +37,14 @@ class TestControlFile : public QObject
 private:
     QTemporaryDir m_dir;
     FakePowerSwitch m_power;
+    KelvoState m_state;
 
-    QString path() const { return controlFilePath(); }
+    QString path() const { return controlFilePath(m_state.dataFolder); }
 
     // The data folder holds nothing but what a test puts there.
     QStringList folderEntries() const
     {
-        return QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+        return QDir(m_state.dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                           | QDir::NoDotAndDotDot);
     }
 
@@ -51,10 +54,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/data")));
-        dataFolder = m_dir.path() + QStringLiteral("/data/");
-        profiles = {};
-        profiles[Level::Green].guid = kGreen;
-        profiles[Level::Red].guid = kRed;
+        m_state.dataFolder = m_dir.path() + QStringLiteral("/data/");
+        m_state.profiles = {};
+        m_state.profiles[Level::Green].guid = kGreen;
+        m_state.profiles[Level::Red].guid = kRed;
         m_power.activated.clear();
     }
 
@@ -87,54 +90,52 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(int, level);
         writeRaw(path(), content);
-        QCOMPARE(int(readControlFile()), level);
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), level);
         // Whatever it holds, reading never removes or changes it.
         QCOMPARE(readAll(path()), content);
     }
 
     void readMissingOrOdd()
     {
-        QCOMPARE(int(readControlFile()), 0);
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), 0);
         QVERIFY(QDir().mkdir(path()));
-        QCOMPARE(int(readControlFile()), 0);
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), 0);
         QVERIFY(QDir().rmdir(path()));
         // A pipe in its place must not block the reader.
         QCOMPARE(mkfifo(QFile::encodeName(path()).constData(), 0666), 0);
-        QCOMPARE(int(readControlFile()), 0);
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), 0);
         QVERIFY(QFileInfo::exists(path()));
     }
 
     void write_data()
     {
         QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("written");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QList<QUuid>>("activated");
 
-        QTest::newRow("red") << 3 << QByteArray("RED") << QList<QUuid>{kRed};
-        // Orange and Blue have no scheme here: written, nothing activated.
-        QTest::newRow("orange") << 2 << QByteArray("ORANGE") << QList<QUuid>{};
-        QTest::newRow("blue") << 1 << QByteArray("BLUE") << QList<QUuid>{};
-        QTest::newRow("green is no write") << 0 << QByteArray("previous content") << QList<QUuid>{};
-        QTest::newRow("four is no write") << 4 << QByteArray("previous content") << QList<QUuid>{};
+        QTest::newRow("red") << 3 << true << QByteArray("RED");
+        QTest::newRow("orange") << 2 << true << QByteArray("ORANGE");
+        QTest::newRow("blue") << 1 << true << QByteArray("BLUE");
+        QTest::newRow("green is no write") << 0 << false << QByteArray("previous content");
+        QTest::newRow("four is no write") << 4 << false << QByteArray("previous content");
     }
 
     void write()
     {
         QFETCH(int, level);
+        QFETCH(bool, written);
         QFETCH(QByteArray, content);
-        QFETCH(QList<QUuid>, activated);
         writeRaw(path(), "previous content");
-        writeControlFile(PlanLevel(level), m_power);
+        QCOMPARE(writeControlFile(m_state.dataFolder, PlanLevel(level)), written);
         QCOMPARE(readAll(path()), content);
-        QCOMPARE(m_power.activated, activated);
         QCOMPARE(folderEntries(), QStringList{QStringLiteral("kelvo.ctl")});
     }
 
     void writeCreatesTheFile()
     {
-        writeControlFile(Level::Red, m_power);
+        applySwitch(m_state, Level::Red, m_power);
         QCOMPARE(readAll(path()), QByteArray("RED"));
-        QCOMPARE(int(readControlFile()), 3);
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), 3);
         QCOMPARE(m_power.activated, QList<QUuid>{kRed});
     }
 
@@ -144,15 +145,16 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         if (QFileInfo(path()).isWritable())
             QSKIP("running as root: a read-only file is still writable");
-        writeControlFile(Level::Red, m_power);
+        applySwitch(m_state, Level::Red, m_power);
         QCOMPARE(readAll(path()), QByteArray("BLUE"));
         QVERIFY(m_power.activated.isEmpty());
     }
 
     void writeWithoutFolderChangesNothing()
     {
-        dataFolder = m_dir.path() + QStringLiteral("/missing/");
-        writeControlFile(Level::Red, m_power);
+        m_state.dataFolder = m_dir.path() + QStringLiteral("/missing/");
+        QVERIFY(!writeControlFile(m_state.dataFolder, Level::Red));
+        applySwitch(m_state, Level::Red, m_power);
         QVERIFY(!QFileInfo::exists(path()));
         QVERIFY(m_power.activated.isEmpty());
     }
@@ -162,7 +164,7 @@ private Q_SLOTS:
         const QString victim = m_dir.filePath(QStringLiteral("victim"));
         writeRaw(victim, "precious");
         QVERIFY(QFile::link(victim, path()));
-        writeControlFile(Level::Red, m_power);
+        applySwitch(m_state, Level::Red, m_power);
         QCOMPARE(readAll(victim), QByteArray("precious"));
         const QFileInfo written(path());
         QVERIFY(!written.isSymLink());
@@ -174,7 +176,7 @@ private Q_SLOTS:
     {
         const QString target = m_dir.filePath(QStringLiteral("created-elsewhere"));
         QVERIFY(QFile::link(target, path()));
-        writeControlFile(Level::Red, m_power);
+        applySwitch(m_state, Level::Red, m_power);
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo(path()).isSymLink());
         QCOMPARE(readAll(path()), QByteArray("RED"));
@@ -196,8 +198,8 @@ private Q_SLOTS:
         if (present)
             writeRaw(path(), "RED");
         if (!greenHasScheme)
-            profiles[Level::Green].guid = QUuid();
-        removeControlFile(m_power);
+            m_state.profiles[Level::Green].guid = QUuid();
+        applySwitch(m_state, Level::Green, m_power);
         QVERIFY(!QFileInfo::exists(path()));
         QCOMPARE(m_power.activated, greenHasScheme ? QList<QUuid>{kGreen} : QList<QUuid>{});
     }

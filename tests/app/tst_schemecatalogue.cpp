@@ -1,8 +1,6 @@
 #include "fakeplatform.h"
 #include "schemecatalogue.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -41,14 +39,14 @@ class TestSchemeCatalogue : public QObject
 
 private:
     FakeResourceStrings m_resources;
-    QTemporaryDir m_dir;
+    ProfileTable m_profiles;
 
     void setProfiles(const QList<QUuid> &guids)
     {
-        for (SchemeInfo &profile : profiles)
+        for (SchemeInfo &profile : m_profiles)
             profile = SchemeInfo();
         for (int i = 0; i < guids.size(); ++i)
-            profiles[i].guid = guids[i];
+            m_profiles[i].guid = guids[i];
     }
 
 private Q_SLOTS:
@@ -57,7 +55,6 @@ private Q_SLOTS:
         m_resources.environment.insert(QStringLiteral("SystemRoot"), QStringLiteral("C:\\Windows"));
         m_resources.modules[kModule].insert(14, QStringLiteral("Power saver"));
         m_resources.modules[kModule].insert(15, QStringLiteral("High performance (recommended)"));
-        QVERIFY(m_dir.isValid());
     }
 
     void friendlyName_data()
@@ -207,57 +204,13 @@ private Q_SLOTS:
         registry.add(SchemeRoot::Default, key(5), "Shadowed");
 
         setProfiles(stored);
-        QCOMPARE(validateProfiles(registry, m_resources), usable);
+        QCOMPARE(validateProfiles(m_profiles, registry, m_resources), usable);
         for (int level = 0; level < 4; ++level) {
-            QCOMPARE(profiles[level].guid, kept[level]);
-            QCOMPARE(profiles[level].name.isEmpty(), kept[level].isNull());
+            QCOMPARE(m_profiles[level].guid, kept[level]);
+            QCOMPARE(m_profiles[level].name.isEmpty(), kept[level].isNull());
         }
         if (!kept[0].isNull() && kept[0] == uuid(1))
-            QCOMPARE(profiles[0].name, QStringLiteral("Balanced"));
-    }
-
-    void loadProfiles_data()
-    {
-        QTest::addColumn<QString>("ini");
-        QTest::addColumn<QList<QUuid>>("expected");
-        const QUuid none;
-        const QString full = QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\n3\\uuid=%3\n"
-                                            "4\\uuid=%4\n5\\uuid=%5\nsize=5\n")
-                                 .arg(uuid(1).toString(), uuid(2).toString(), uuid(3).toString(),
-                                      uuid(4).toString(), uuid(5).toString());
-        QTest::newRow("more than four") << full
-                                        << QList<QUuid>{uuid(1), uuid(2), uuid(3), uuid(4)};
-        QTest::newRow("size two")
-            << QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\nsize=2\n")
-                   .arg(uuid(1).toString(), uuid(2).toString())
-            << QList<QUuid>{uuid(1), uuid(2), none, none};
-        QTest::newRow("not a guid") << QStringLiteral("[Profiles]\n1\\uuid=hello\n2\\uuid=%1\nsize=2\n")
-                                           .arg(uuid(2).toString())
-                                    << QList<QUuid>{none, uuid(2), none, none};
-        QTest::newRow("no section") << QString() << QList<QUuid>{none, none, none, none};
-    }
-
-    void loadProfiles()
-    {
-        QFETCH(QString, ini);
-        QFETCH(QList<QUuid>, expected);
-        const QString path = m_dir.filePath(QStringLiteral("profiles.ini"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ini.toUtf8());
-        file.close();
-
-        // Stale values must not survive a load.
-        for (SchemeInfo &profile : profiles)
-            profile = {uuid(7), QStringLiteral("stale")};
-        QSettings store(path, QSettings::IniFormat);
-        settings = &store;
-        ::loadProfiles();
-        settings = nullptr;
-        for (int level = 0; level < 4; ++level) {
-            QCOMPARE(profiles[level].guid, expected[level]);
-            QVERIFY(profiles[level].name.isEmpty());
-        }
+            QCOMPARE(m_profiles[0].name, QStringLiteral("Balanced"));
     }
 };
 

@@ -1,6 +1,7 @@
-#include "iconchoice.h"
+#include "fakeiconchoice.h"
 #include "settingsstore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -8,28 +9,16 @@
 
 namespace {
 
-class FakeIcons : public IconChoice
-{
-public:
-    int stored = 0;
-    bool on = false;
-    bool setTheme(int theme) override
-    {
-        if (theme < 0 || theme > 2)
-            return false;
-        stored = theme;
-        return true;
-    }
-    int theme() const override { return stored; }
-    void setIconsInButtons(bool value) override { on = value; }
-    bool iconsInButtons() const override { return on; }
-};
-
 const QByteArray kComplete = "[GUI]\nIcons=no\nStyle=Classic\n\n[General]\nRefresh=10\n\n"
                              "[Profiles]\n1\\uuid={11111111-0000-0000-0000-000000000000}\n"
                              "2\\uuid={00000000-0000-0000-0000-000000000000}\n"
                              "3\\uuid={00000000-0000-0000-0000-000000000000}\n"
                              "4\\uuid={33333333-0000-0000-0000-000000000000}\nsize=4\n";
+
+QUuid uuid(int n)
+{
+    return QUuid(QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')));
+}
 
 } // namespace
 
@@ -39,16 +28,22 @@ class TestSettingsStore : public QObject
 
 private:
     QTemporaryDir m_dir;
-    FakeIcons m_icons;
-    AppList m_apps;
+    FakeIconChoice m_icons;
+    KelvoState m_state;
+    AppList &m_apps = m_state.apps;
 
     QString path() const { return m_dir.filePath(QStringLiteral("kelvo.ini")); }
 
+    // Each write gets its own modification time: QSettings knows a file changed by its size and
+    // time, and two versions of one size written within a millisecond would look the same.
     void writeFile(const QByteArray &content)
     {
+        static int writes = 0;
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++writes),
+                                 QFileDevice::FileModificationTime));
     }
 
     QByteArray fileContent() const
@@ -60,18 +55,16 @@ private:
     // Loads through a settings object that is flushed and closed afterwards, as at program end.
     void load()
     {
-        settings = new QSettings(path(), QSettings::IniFormat);
-        loadSettings(m_icons, m_apps);
-        delete settings;
-        settings = nullptr;
+        m_state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        loadSettings(m_state, m_icons);
+        m_state.settings.reset();
     }
 
     void save()
     {
-        settings = new QSettings(path(), QSettings::IniFormat);
-        saveSettings(m_icons, m_apps);
-        delete settings;
-        settings = nullptr;
+        m_state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        saveSettings(m_state, m_icons);
+        m_state.settings.reset();
     }
 
     QVariant stored(const QString &key) const
@@ -83,9 +76,9 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(path());
-        m_icons = FakeIcons();
+        m_icons = FakeIconChoice();
         m_apps.clear();
-        refreshSeconds = 0;
+        m_state.refreshSeconds = 0;
     }
 
     void completeFileIsReadAndNotRewritten()
@@ -96,10 +89,10 @@ private Q_SLOTS:
         load();
         QCOMPARE(fileContent(), before);
         QCOMPARE(m_icons.on, false);
-        QCOMPARE(m_icons.stored, 1);
-        QCOMPARE(int(refreshSeconds), 10);
-        QCOMPARE(profiles[0].guid, QUuid(QStringLiteral("{11111111-0000-0000-0000-000000000000}")));
-        QVERIFY(profiles[1].guid.isNull());
+        QCOMPARE(m_icons.stored, IconTheme::Classic);
+        QCOMPARE(int(m_state.refreshSeconds), 10);
+        QCOMPARE(m_state.profiles[0].guid, QUuid(QStringLiteral("{11111111-0000-0000-0000-000000000000}")));
+        QVERIFY(m_state.profiles[1].guid.isNull());
         QCOMPARE(m_apps.size(), 3);
         QCOMPARE(m_apps[0].name, QStringLiteral("chrome.exe"));
         QCOMPARE(int(m_apps[0].level), 3);
@@ -160,7 +153,7 @@ private Q_SLOTS:
         content.replace("Style=Classic", value.isEmpty() ? QByteArray() : "Style=" + value);
         writeFile(content);
         load();
-        QCOMPARE(m_icons.stored, theme);
+        QCOMPARE(int(m_icons.stored), theme);
         QCOMPARE(fileContent() != content, rewritten);
         save();
         const char *names[] = {"Default", "Classic", "Modern"};
@@ -171,7 +164,7 @@ private Q_SLOTS:
     {
         writeFile(QByteArray());
         load();
-        QCOMPARE(int(refreshSeconds), 60);
+        QCOMPARE(int(m_state.refreshSeconds), 60);
         QCOMPARE(stored(QStringLiteral("GUI/Icons")).toString(), QStringLiteral("yes"));
         QCOMPARE(stored(QStringLiteral("GUI/Style")).toString(), QStringLiteral("Default"));
         QCOMPARE(stored(QStringLiteral("Refresh")).toInt(), 60);
@@ -186,7 +179,7 @@ private Q_SLOTS:
         content.replace("Refresh=10\n", "");
         writeFile(content);
         load();
-        QCOMPARE(int(refreshSeconds), 60);
+        QCOMPARE(int(m_state.refreshSeconds), 60);
         QCOMPARE(fileContent(), content);
     }
 
@@ -196,7 +189,7 @@ private Q_SLOTS:
         content.replace("Refresh=10", "Refresh=65546");
         writeFile(content);
         load();
-        QCOMPARE(int(refreshSeconds), 10);
+        QCOMPARE(int(m_state.refreshSeconds), 10);
     }
 
     void controlDir_data()
@@ -273,15 +266,57 @@ private Q_SLOTS:
     void loadRereadsChangesOfOtherProcesses()
     {
         writeFile(kComplete);
-        settings = new QSettings(path(), QSettings::IniFormat);
-        loadSettings(m_icons, m_apps);
+        m_state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        loadSettings(m_state, m_icons);
         QByteArray changed = kComplete;
         changed.replace("Refresh=10", "Refresh=300");
         writeFile(changed);
-        loadSettings(m_icons, m_apps);
-        delete settings;
-        settings = nullptr;
-        QCOMPARE(int(refreshSeconds), 300);
+        loadSettings(m_state, m_icons);
+        m_state.settings.reset();
+        QCOMPARE(int(m_state.refreshSeconds), 300);
+    }
+
+    void loadProfiles_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QList<QUuid>>("expected");
+        const QUuid none;
+        const QString full = QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\n3\\uuid=%3\n"
+                                            "4\\uuid=%4\n5\\uuid=%5\nsize=5\n")
+                                 .arg(uuid(1).toString(), uuid(2).toString(), uuid(3).toString(),
+                                      uuid(4).toString(), uuid(5).toString());
+        QTest::newRow("more than four") << full
+                                        << QList<QUuid>{uuid(1), uuid(2), uuid(3), uuid(4)};
+        QTest::newRow("size two")
+            << QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\nsize=2\n")
+                   .arg(uuid(1).toString(), uuid(2).toString())
+            << QList<QUuid>{uuid(1), uuid(2), none, none};
+        QTest::newRow("not a guid") << QStringLiteral("[Profiles]\n1\\uuid=hello\n2\\uuid=%1\nsize=2\n")
+                                           .arg(uuid(2).toString())
+                                    << QList<QUuid>{none, uuid(2), none, none};
+        QTest::newRow("no section") << QString() << QList<QUuid>{none, none, none, none};
+    }
+
+    void loadProfiles()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QList<QUuid>, expected);
+        const QString path = m_dir.filePath(QStringLiteral("profiles.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ini.toUtf8());
+        file.close();
+
+        // Stale values must not survive a load.
+        KelvoState state;
+        for (SchemeInfo &profile : state.profiles)
+            profile = {uuid(7), QStringLiteral("stale")};
+        state.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        ::loadProfiles(state);
+        for (int level = 0; level < 4; ++level) {
+            QCOMPARE(state.profiles[level].guid, expected[level]);
+            QVERIFY(state.profiles[level].name.isEmpty());
+        }
     }
 };
 

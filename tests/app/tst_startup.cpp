@@ -86,21 +86,23 @@ private Q_SLOTS:
         FakeFolders folders;
         folders.paths[Csidl::ProgramFilesX86] = QStringLiteral("C:/Program Files (x86)/");
         QVERIFY(deriveDataFolder(folders, QStringLiteral("C:/x")).isEmpty());
-        QVERIFY(!openSettings(folders, QStringLiteral("C:/x")));
-        QVERIFY(settings == nullptr);
+        KelvoState state;
+        QVERIFY(!openSettings(state, folders, QStringLiteral("C:/x")));
+        QVERIFY(state.settings == nullptr);
     }
 
     void openSettingsCreatesTheFolder()
     {
         FakeFolders folders;
         folders.paths[Csidl::CommonAppData] = m_dir.path() + QStringLiteral("/common/");
-        QVERIFY(openSettings(folders, QStringLiteral("/elsewhere")));
-        QCOMPARE(dataFolder, m_dir.path() + QStringLiteral("/common/Ostrafen Engineering/kelvo/"));
-        QCOMPARE(settingsFilePath, dataFolder + QStringLiteral("kelvo.ini"));
-        QVERIFY(QFileInfo(dataFolder).isDir());
-        QVERIFY(settings != nullptr);
-        closeSettings();
-        QVERIFY(settings == nullptr);
+        KelvoState state;
+        QVERIFY(openSettings(state, folders, QStringLiteral("/elsewhere")));
+        QCOMPARE(state.dataFolder,
+                 m_dir.path() + QStringLiteral("/common/Ostrafen Engineering/kelvo/"));
+        QCOMPARE(state.settingsFilePath, state.dataFolder + QStringLiteral("kelvo.ini"));
+        QVERIFY(QFileInfo(state.dataFolder).isDir());
+        QVERIFY(state.settings != nullptr);
+        QCOMPARE(state.settings->fileName(), state.settingsFilePath);
     }
 
     void openSettingsFailsWhenTheFolderCannotExist()
@@ -112,8 +114,9 @@ private Q_SLOTS:
         file.close();
         FakeFolders folders;
         folders.paths[Csidl::CommonAppData] = blocker + QLatin1Char('/');
-        QVERIFY(!openSettings(folders, QStringLiteral("/elsewhere")));
-        QVERIFY(settings == nullptr);
+        KelvoState state;
+        QVERIFY(!openSettings(state, folders, QStringLiteral("/elsewhere")));
+        QVERIFY(state.settings == nullptr);
         QVERIFY(QFileInfo(blocker).isFile());
     }
 
@@ -151,8 +154,9 @@ private Q_SLOTS:
                       .arg(green.toString(), red.toString())
                       .toUtf8());
         ini.close();
-        QVERIFY(openSettings(folders, QStringLiteral("/elsewhere")));
-        QFile ctl(controlFilePath());
+        KelvoState state;
+        QVERIFY(openSettings(state, folders, QStringLiteral("/elsewhere")));
+        QFile ctl(controlFilePath(state.dataFolder));
         QVERIFY(ctl.open(QIODevice::WriteOnly));
         ctl.write("BLUE");
         ctl.close();
@@ -161,10 +165,10 @@ private Q_SLOTS:
         auto power = std::make_unique<FakePowerSwitch>();
         FakePowerSwitch *calls = power.get();
         platform.power = std::move(power);
-        QCOMPARE(::handleSwitch(argument, platform), exitCode);
-        closeSettings();
+        QCOMPARE(::handleSwitch(argument, state, platform), exitCode);
+        state.settings.reset();
 
-        QFile result(controlFilePath());
+        QFile result(controlFilePath(state.dataFolder));
         if (content.isEmpty()) {
             QVERIFY(!result.exists());
         } else {

@@ -84,7 +84,7 @@ void TestIconProvider::pictureForTheme()
     QFETCH(QString, folder);
 
     IconProvider provider(windows, systemPowerIcon());
-    QVERIFY(provider.setTheme(theme));
+    QVERIFY(provider.setTheme(IconTheme(theme)));
     QCOMPARE(int(provider.effectiveTheme()), folder == "classic" ? 1 : 2);
     for (int id = int(IconId::Ok); id <= int(IconId::Configure); ++id) {
         const QString path = QStringLiteral(":/icons/%1/%2.png").arg(folder, themeNames[id]);
@@ -127,7 +127,7 @@ void TestIconProvider::powerOptions()
 
     const QIcon system = systemHasIcon ? systemPowerIcon() : QIcon();
     IconProvider provider(windows, system);
-    QVERIFY(provider.setTheme(theme));
+    QVERIFY(provider.setTheme(IconTheme(theme)));
     const QIcon icon = provider.icon(IconId::PowerOptions);
     if (expected == "system") {
         QCOMPARE(icon.cacheKey(), system.cacheKey());
@@ -143,7 +143,7 @@ void TestIconProvider::modePicturesIgnoreTheme()
 {
     IconProvider provider(windows10, QIcon());
     for (int theme = 1; theme <= 2; ++theme) {
-        QVERIFY(provider.setTheme(theme));
+        QVERIFY(provider.setTheme(IconTheme(theme)));
         QVERIFY(pixels(provider.icon(IconId::ModeAlways)) == resource(":/icons/mode_always.png"));
         QVERIFY(pixels(provider.icon(IconId::ModeForeground))
                 == resource(":/icons/mode_foreground.png"));
@@ -251,9 +251,9 @@ void TestIconProvider::setTheme()
     QFETCH(bool, accepted);
 
     IconProvider provider(windows7, QIcon());
-    QVERIFY(provider.setTheme(2));
-    QCOMPARE(provider.setTheme(value), accepted);
-    QCOMPARE(provider.theme(), accepted ? value : 2);
+    QVERIFY(provider.setTheme(IconTheme::Modern));
+    QCOMPARE(provider.setTheme(IconTheme(value)), accepted);
+    QCOMPARE(int(provider.theme()), accepted ? value : 2);
     // The change applies to the next picture asked for.
     const QString folder = provider.effectiveTheme() == IconTheme::Classic ? "classic" : "modern";
     QCOMPARE(folder, (accepted && value != 2) ? QString("classic") : QString("modern"));
@@ -264,7 +264,7 @@ void TestIconProvider::construction()
 {
     const QIcon system = systemPowerIcon();
     IconProvider provider(windows7, system);
-    QCOMPARE(provider.theme(), 0);
+    QCOMPARE(provider.theme(), IconTheme::Default);
     QCOMPARE(provider.osDefaultTheme(), IconTheme::Classic);
     QVERIFY(!provider.iconsInButtons());
     QCOMPARE(provider.powerOptionsIcon().cacheKey(), system.cacheKey());
@@ -273,8 +273,8 @@ void TestIconProvider::construction()
 
     // Through the interface the settings store uses.
     IconChoice &choice = provider;
-    QVERIFY(choice.setTheme(1));
-    QCOMPARE(choice.theme(), 1);
+    QVERIFY(choice.setTheme(IconTheme::Classic));
+    QCOMPARE(choice.theme(), IconTheme::Classic);
     choice.setIconsInButtons(false);
     QVERIFY(!provider.iconsInButtons());
 
@@ -288,7 +288,7 @@ void TestIconProvider::identifierOutsideTable()
     IconProvider provider(windows10, systemPowerIcon());
     QVERIFY(provider.icon(IconId(IconIdCount)).isNull());
     QVERIFY(provider.icon(IconId(-1)).isNull());
-    QVERIFY(provider.setTheme(1));
+    QVERIFY(provider.setTheme(IconTheme::Classic));
     QVERIFY(provider.icon(IconId(IconIdCount + 5)).isNull());
 }
 

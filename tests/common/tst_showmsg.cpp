@@ -259,55 +259,6 @@ private Q_SLOTS:
         QCOMPARE(window.requested, Codes());
         QCOMPARE(window.asked, 1);
     }
-
-    // The installer's variant: wizard title, always icons from the wizard's table, its scale.
-    void installerMessage_data()
-    {
-        QTest::addColumn<int>("icon");
-        QTest::addColumn<Codes>("buttons");
-        QTest::addColumn<Codes>("iconIds"); // Ok 0, Cancel 1, Close 2, Refresh 6
-        QTest::newRow("question") << int(QMessageBox::Question)
-                                  << Codes { QMessageBox::Yes, QMessageBox::No,
-                                         QMessageBox::Cancel }
-                                  << Codes { 0, 1, 2 };
-        QTest::newRow("warning") << int(QMessageBox::Warning)
-                                 << Codes { QMessageBox::Ok, QMessageBox::Cancel,
-                                        QMessageBox::Retry }
-                                 << Codes { 2, 1, 6 };
-        QTest::newRow("critical") << int(QMessageBox::Critical) << Codes { QMessageBox::Close }
-                                  << Codes { 2 };
-    }
-    void installerMessage()
-    {
-        QFETCH(int, icon);
-        QFETCH(Codes, buttons);
-        QFETCH(Codes, iconIds);
-        QWidget wizard;
-        wizard.setWindowTitle(QStringLiteral("Ostrafen Engineering Setup"));
-        const auto wizardIcon = [](int id) { return IconWindow::iconFor(1000 + id); };
-        QString title;
-        QList<qint64> keys;
-        QList<QSize> sizes;
-        ScopedMessageAnswer answer([&](NewMsgBox *box) {
-            title = box->windowTitle();
-            for (int code : buttons) {
-                QAbstractButton *button = box->button(QMessageBox::StandardButton(code));
-                keys << (button ? button->icon().cacheKey() : 0);
-                sizes << (button ? button->iconSize() : QSize());
-            }
-            return int(QMessageBox::Yes);
-        });
-        QCOMPARE(showInstallerMessage(&wizard, 150, wizardIcon, QMessageBox::Icon(icon),
-                     QStringLiteral("Are you sure?"), QString(), QString(), QString(),
-                     QStringLiteral("Third")),
-            int(QMessageBox::Yes));
-        QList<qint64> expected;
-        for (int id : iconIds)
-            expected << wizardIcon(id).cacheKey();
-        QCOMPARE(title, QStringLiteral("Ostrafen Engineering Setup"));
-        QCOMPARE(keys, expected);
-        QCOMPARE(sizes, QList<QSize>(buttons.size(), QSize(24, 24)));
-    }
 };
 
 QTEST_MAIN(TestShowMessage)

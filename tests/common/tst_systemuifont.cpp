@@ -1,3 +1,4 @@
+#include "fakehostfacts.h"
 #include "systemuifont.h"
 
 #include <QFontDatabase>
@@ -13,7 +14,8 @@ private Q_SLOTS:
     void messageFont();
     void fixedFont_data();
     void fixedFont();
-    void systemUiFontHere();
+    void systemUiFont_data();
+    void systemUiFont();
 };
 
 void TestSystemUiFont::messageFont_data()
@@ -103,15 +105,40 @@ void TestSystemUiFont::fixedFont()
     QVERIFY(!font.italic());
 }
 
-void TestSystemUiFont::systemUiFontHere()
+void TestSystemUiFont::systemUiFont_data()
 {
-    // This system counts as a recent Windows: the installer's fixed font is Segoe UI 9 pt.
-    const QFont fixed = systemUiFont(false);
-    QCOMPARE(fixed.family(), QStringLiteral("Segoe UI"));
-    QCOMPARE(fixed.pointSize(), 9);
-    QCOMPARE(fixed.weight(), QFont::Normal);
-    // The application's windows take the desktop's general font.
-    QCOMPARE(systemUiFont(true), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QTest::addColumn<bool>("hostHasFont");
+    QTest::addColumn<bool>("useSystemFont");
+    QTest::addColumn<bool>("windows7");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+
+    QTest::newRow("system font") << true << true << false << "Noto Sans" << 10;
+    QTest::newRow("system font refused") << true << false << false << "Segoe UI" << 9;
+    QTest::newRow("system says nothing") << false << true << false << "Segoe UI" << 9;
+    QTest::newRow("older Windows says nothing") << false << true << true << "Segoe UI" << 9;
+}
+
+void TestSystemUiFont::systemUiFont()
+{
+    QFETCH(bool, hostHasFont);
+    QFETCH(bool, useSystemFont);
+    QFETCH(bool, windows7);
+    FakeHostFacts host;
+    host.hasFont = hostHasFont;
+    host.font.faceName = QStringLiteral("Noto Sans");
+    host.font.height = -40;
+    host.font.dpiY = 288;
+    if (windows7)
+        host.version = QOperatingSystemVersion::Windows7;
+
+    const QFont font = ::systemUiFont(host, useSystemFont);
+    QTEST(font.family(), "family");
+    QTEST(font.pointSize(), "pointSize");
+
+    host.version = QOperatingSystemVersion(QOperatingSystemVersion::Windows, 5, 1);
+    if (!hostHasFont || !useSystemFont)
+        QCOMPARE(::systemUiFont(host, useSystemFont).family(), QStringLiteral("Tahoma"));
 }
 
 QTEST_MAIN(TestSystemUiFont)

@@ -160,26 +160,6 @@ private Q_SLOTS:
         QCOMPARE(warning, QStringList({ "&Weiter", "Abbrechen" }));
         QCOMPARE(critical, QStringList({ "Schließen" }));
     }
-
-    // The installer's catalogue continues with "&Fortsetzen", not the application's "&Weiter".
-    void installerBoxesReadGerman()
-    {
-        Catalogues de({ "qt_", "kelvo_install_" }, QStringLiteral("de_DE"));
-        QWidget wizard;
-        QStringList warning, question;
-        ScopedMessageAnswer answer([&](NewMsgBox *box) {
-            if (box->icon() == QMessageBox::Warning)
-                warning = buttonTexts(box, { QMessageBox::Ok, QMessageBox::Cancel });
-            else
-                question = buttonTexts(box, { QMessageBox::Yes, QMessageBox::No });
-            return 0;
-        });
-        const auto noIcon = [](int) { return QIcon(); };
-        showInstallerMessage(&wizard, 100, noIcon, QMessageBox::Warning, QStringLiteral("?"));
-        showInstallerMessage(&wizard, 100, noIcon, QMessageBox::Question, QStringLiteral("?"));
-        QCOMPARE(warning, QStringList({ "&Fortsetzen", "Abbrechen" }));
-        QCOMPARE(question, QStringList({ "&Ja", "&Nein" }));
-    }
 };
 
 QTEST_MAIN(TestTranslations)

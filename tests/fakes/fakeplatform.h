@@ -1,7 +1,13 @@
 #pragma once
 
+#include "adminrights.h"
+#include "applicationpresence.h"
+#include "blocktransfer.h"
+#include "installerlock.h"
 #include "powerswitch.h"
+#include "processlist.h"
 #include "resourcestrings.h"
+#include "runningprogram.h"
 #include "schemeregistry.h"
 #include "specialfolders.h"
 
@@ -57,4 +63,54 @@ public:
         activated.append(scheme);
         return result;
     }
+};
+
+class FakeProcessList : public ProcessList
+{
+public:
+    QList<ProcessInfo> processes;
+    QList<ProcessInfo> snapshot() const override { return processes; }
+};
+
+class FakeRunningProgram : public RunningProgram
+{
+public:
+    QString path;
+    QString filePath() const override { return path; }
+};
+
+class FakeInstallerLock : public InstallerLock
+{
+public:
+    bool heldElsewhere = false;
+    bool acquire(const QString &) override { return !heldElsewhere; }
+};
+
+class FakeAdminRights : public AdminRights
+{
+public:
+    bool admin = true;
+    bool isAdministrator() const override { return admin; }
+};
+
+// Records what it was asked.
+class FakeApplicationPresence : public ApplicationPresence
+{
+public:
+    bool running = false;
+    mutable QString askedTitle;
+    mutable QString askedProgram;
+    bool isRunning(const QString &title, const QString &program) const override
+    {
+        askedTitle = title;
+        askedProgram = program;
+        return running;
+    }
+};
+
+// The system never helps: every byte goes through the caller's buffer.
+class NoBlockTransfer : public BlockTransfer
+{
+public:
+    qint64 transfer(int, int, qint64) override { return -1; }
 };

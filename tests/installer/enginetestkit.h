@@ -1,21 +1,46 @@
 #pragma once
 
+#include "fakeplatform.h"
+#include "sendfiletransfer.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QObject>
+#include <QProgressBar>
 #include <QString>
 #include <QStringList>
 
-// Stands in for the widget: the engine accepts any object whose class is named QProgressBar
-// and drives it through its setValue(int) slot. Records every value it is given.
-class QProgressBar : public QObject
+#include <climits>
+
+// How the engine moves file contents: through the system, or through its own buffer only.
+#ifdef ENGINE_BUFFER_ONLY
+using EngineTransfer = NoBlockTransfer;
+#else
+using EngineTransfer = SendfileTransfer;
+#endif
+
+// A real progress bar that takes every value the engine gives, out of the usual range too,
+// and records each one.
+class RecordedBar
 {
-    Q_OBJECT
 public:
+    RecordedBar()
+    {
+        m_bar.setRange(0, INT_MAX);
+        QObject::connect(&m_bar, &QProgressBar::valueChanged, [this](int v) { values.append(v); });
+    }
+    QProgressBar *widget() { return &m_bar; }
+    // Forgets the values, and the bar's own, so a repeated value is recorded again.
+    void clear()
+    {
+        values.clear();
+        m_bar.reset();
+    }
+
     QList<int> values;
-public Q_SLOTS:
-    void setValue(int value) { values.append(value); }
+
+private:
+    QProgressBar m_bar;
 };
 
 // What the engine reported through its error handler.

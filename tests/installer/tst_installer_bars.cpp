@@ -33,7 +33,8 @@ private Q_SLOTS:
     void onlyProgressBarsAreTaken()
     {
         FakeFolders folders;
-        InstallEngine engine(folders);
+        NoBlockTransfer transfer;
+        InstallEngine engine(folders, transfer);
         QProgressBar bar;
         QSlider slider;
         OwnBar own;
@@ -64,7 +65,8 @@ private Q_SLOTS:
         QVERIFY(writeZeros(src + QStringLiteral("kelvo"), size));
 
         FakeFolders folders;
-        InstallEngine engine(folders);
+        NoBlockTransfer transfer;
+        InstallEngine engine(folders, transfer);
         QProgressBar bar;
         bar.setRange(0, 100);
         bar.setValue(0);

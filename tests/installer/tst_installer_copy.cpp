@@ -21,9 +21,10 @@ class TestInstallerCopy : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeFolders m_folders;
+    EngineTransfer m_transfer;
     std::unique_ptr<InstallEngine> m_engine;
-    QProgressBar m_bar;
-    QProgressBar m_fileBar;
+    RecordedBar m_bar;
+    RecordedBar m_fileBar;
     QString m_src;
     QString m_dst;
 
@@ -64,17 +65,17 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_src));
         QVERIFY(QDir().mkpath(m_dst));
         m_folders.paths = { { 35, QStringLiteral("/var/lib/") } };
-        m_engine = std::make_unique<InstallEngine>(m_folders);
+        m_engine = std::make_unique<InstallEngine>(m_folders, m_transfer);
         m_engine->setErrorHandler(&ErrorLog::record);
-        m_bar.values.clear();
-        m_fileBar.values.clear();
-        QVERIFY(m_engine->setProgressBars(&m_bar, &m_fileBar));
+        m_bar.clear();
+        m_fileBar.clear();
+        QVERIFY(m_engine->setProgressBars(m_bar.widget(), m_fileBar.widget()));
         ErrorLog::messages().clear();
     }
 
     void newEngineIsEmpty()
     {
-        const InstallEngine engine(m_folders);
+        const InstallEngine engine(m_folders, m_transfer);
         QCOMPARE(engine.readyFlags(), 0);
         QCOMPARE(engine.backupMade(), false);
         QVERIFY(engine.sourceDir().isEmpty());
@@ -88,12 +89,12 @@ private Q_SLOTS:
     void progressBarsMustBeProgressBars()
     {
         QObject other;
-        InstallEngine engine(m_folders);
-        QVERIFY(engine.setProgressBars(&m_bar, nullptr));
-        QVERIFY(!engine.setProgressBars(&other, &m_fileBar));
-        QVERIFY(!engine.setProgressBars(&m_fileBar, &other));
+        InstallEngine engine(m_folders, m_transfer);
+        QVERIFY(engine.setProgressBars(m_bar.widget(), nullptr));
+        QVERIFY(!engine.setProgressBars(&other, m_fileBar.widget()));
+        QVERIFY(!engine.setProgressBars(m_fileBar.widget(), &other));
         // The refused calls kept the bars set before.
-        m_bar.values.clear();
+        m_bar.clear();
         QCOMPARE(engine.backupTarget(7, 8), -12);
         QCOMPARE(m_bar.values, QList<int>({ 7 }));
         QVERIFY(m_fileBar.values.isEmpty());
@@ -368,5 +369,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstallerCopy)
+QTEST_MAIN(TestInstallerCopy)
 #include "tst_installer_copy.moc"

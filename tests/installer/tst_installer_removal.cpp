@@ -72,8 +72,9 @@ class TestInstallerRemoval : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeFolders m_folders;
+    EngineTransfer m_transfer;
     std::unique_ptr<InstallEngine> m_engine;
-    QProgressBar m_bar;
+    RecordedBar m_bar;
     QString m_base; // with a final '/'
 
     QString path(const char *relative) const { return m_base + QLatin1String(relative); }
@@ -98,10 +99,10 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_base = m_dir->path() + QLatin1Char('/');
-        m_engine = std::make_unique<InstallEngine>(m_folders);
+        m_engine = std::make_unique<InstallEngine>(m_folders, m_transfer);
         m_engine->setErrorHandler(&ErrorLog::record);
-        m_bar.values.clear();
-        QVERIFY(m_engine->setProgressBars(&m_bar, nullptr));
+        m_bar.clear();
+        QVERIFY(m_engine->setProgressBars(m_bar.widget(), nullptr));
         ErrorLog::messages().clear();
     }
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(m_bar.values, QList<int>({ 3, 5 }));
 
         QVERIFY(QDir().mkpath(path("kelvo")));
-        m_bar.values.clear();
+        m_bar.clear();
         QCOMPARE(m_engine->removeBackup(98, 100), 0);
         QVERIFY(!exists("kelvo.backup"));
         QVERIFY(exists("kelvo"));
@@ -133,12 +134,12 @@ private Q_SLOTS:
         QVERIFY(m_engine->backupMade());
 
         // The folder is gone now: the next call finds nothing and says so.
-        m_bar.values.clear();
+        m_bar.clear();
         QCOMPARE(m_engine->backupTarget(3, 5), -2);
         QVERIFY(!m_engine->backupMade());
         QCOMPARE(m_bar.values, QList<int>({ 3, 5 }));
 
-        m_bar.values.clear();
+        m_bar.clear();
         QCOMPARE(m_engine->removeBackup(98, 100), -2);
         QCOMPARE(m_bar.values, QList<int>({ 98 }));
         QVERIFY(exists("kelvo.backup/kelvo"));
@@ -264,5 +265,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstallerRemoval)
+QTEST_MAIN(TestInstallerRemoval)
 #include "tst_installer_removal.moc"

@@ -1,6 +1,5 @@
 #include "fakeplatform.h"
 #include "installengine.h"
-#include "installerhost.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
 #include "showmessage.h"
@@ -11,25 +10,6 @@
 #include <QTest>
 
 namespace {
-
-class FakeHost : public InstallerHost
-{
-public:
-    bool other = false;
-    bool admin = true;
-    bool appRunning = false;
-    QString askedTitle;
-    QString askedProgram;
-
-    bool otherInstallerRunning(const QString &) override { return other; }
-    bool isAdministrator() const override { return admin; }
-    bool applicationRunning(const QString &title, const QString &program) const override
-    {
-        const_cast<FakeHost *>(this)->askedTitle = title;
-        const_cast<FakeHost *>(this)->askedProgram = program;
-        return appRunning;
-    }
-};
 
 // Records every message box and answers it with a fixed button.
 struct Answers
@@ -62,12 +42,18 @@ class TestMyWizard : public QObject
 
 private:
     FakeFolders m_folders;
-    FakeHost m_host;
+    FakeInstallerLock m_lock;
+    FakeAdminRights m_rights;
+    FakeApplicationPresence m_application;
+    NoBlockTransfer m_transfer;
 
     WizardSystem system(const QOperatingSystemVersion &version = QOperatingSystemVersion::Windows10)
     {
         WizardSystem s;
-        s.host = &m_host;
+        s.lock = &m_lock;
+        s.rights = &m_rights;
+        s.application = &m_application;
+        s.transfer = &m_transfer;
         s.folders = &m_folders;
         s.windowsVersion = version;
         return s;
@@ -82,7 +68,12 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_host = FakeHost(); }
+    void init()
+    {
+        m_lock = FakeInstallerLock();
+        m_rights = FakeAdminRights();
+        m_application = FakeApplicationPresence();
+    }
 
     void refusals_data()
     {
@@ -110,9 +101,9 @@ private Q_SLOTS:
         QFETCH(bool, admin);
         QFETCH(bool, appRunning);
         QFETCH(QString, message);
-        m_host.other = other;
-        m_host.admin = admin;
-        m_host.appRunning = appRunning;
+        m_lock.heldElsewhere = other;
+        m_rights.admin = admin;
+        m_application.running = appRunning;
 
         Answers answers;
         ScopedMessageAnswer scoped(answers.answer());
@@ -123,8 +114,8 @@ private Q_SLOTS:
             QVERIFY(answers.texts.isEmpty());
             QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
             QVERIFY(wizard.engine != nullptr);
-            QCOMPARE(m_host.askedTitle, QStringLiteral("Kelvaro"));
-            QCOMPARE(m_host.askedProgram, QStringLiteral("kelvo"));
+            QCOMPARE(m_application.askedTitle, QStringLiteral("Kelvaro"));
+            QCOMPARE(m_application.askedProgram, QStringLiteral("kelvo"));
             return;
         }
         QCOMPARE(answers.texts, QStringList{message});
@@ -188,12 +179,12 @@ private Q_SLOTS:
         s.explorerIcon = shell;
         MyWizard modern(s);
         QVERIFY(!modern.classicIcons);
-        QCOMPARE(modern.icon(7).cacheKey(), shell.cacheKey());
-        QVERIFY(modern.icon(8).isNull());
-        QVERIFY(modern.icon(-1).isNull());
+        QCOMPARE(modern.icon(SetupIconId::ShellProgram).cacheKey(), shell.cacheKey());
+        QVERIFY(modern.icon(SetupIconId(8)).isNull());
+        QVERIFY(modern.icon(SetupIconId(-1)).isNull());
         MyWizard classic(system(QOperatingSystemVersion::Windows7));
         QVERIFY(classic.classicIcons);
-        QVERIFY(modern.icon(0).pixmap(32).toImage() != classic.icon(0).pixmap(32).toImage());
+        QVERIFY(modern.icon(SetupIconId::Ok).pixmap(32).toImage() != classic.icon(SetupIconId::Ok).pixmap(32).toImage());
     }
 
     void close_data()

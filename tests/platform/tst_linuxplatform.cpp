@@ -1,10 +1,13 @@
+#include "fakeplatform.h"
+#include "installerchecks.h"
 #include "linuxfolders.h"
-#include "linuxinstallerhost.h"
 #include "procprocesses.h"
+#include "procrunningprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,13 +32,6 @@ void addProcess(const QString &root, qint64 pid, const QByteArray &stat, const Q
     writeFile(dir + QStringLiteral("/cmdline"), cmdline);
     writeFile(dir + QStringLiteral("/comm"), comm);
 }
-
-class ListOf : public ProcessList
-{
-public:
-    QList<ProcessInfo> list;
-    QList<ProcessInfo> snapshot() const override { return list; }
-};
 
 } // namespace
 
@@ -104,28 +100,35 @@ private Q_SLOTS:
     void oneInstallerAtATime()
     {
         QTemporaryDir locks;
-        ListOf none;
-        auto first = std::make_unique<LinuxInstallerHost>(none, locks.path());
-        LinuxInstallerHost second(none, locks.path());
-        QVERIFY(!first->otherInstallerRunning(QStringLiteral("Ostrafen Engineering Setup")));
-        QVERIFY(second.otherInstallerRunning(QStringLiteral("Ostrafen Engineering Setup")));
-        QVERIFY(!second.otherInstallerRunning(QStringLiteral("Another Setup")));
+        auto first = std::make_unique<LockFileInstallerLock>(locks.path());
+        LockFileInstallerLock second(locks.path());
+        QVERIFY(first->acquire(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(first->acquire(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(!second.acquire(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(second.acquire(QStringLiteral("Another Setup")));
         first.reset();
-        LinuxInstallerHost third(none, locks.path());
-        QVERIFY(!third.otherInstallerRunning(QStringLiteral("Ostrafen Engineering Setup")));
+        LockFileInstallerLock third(locks.path());
+        QVERIFY(third.acquire(QStringLiteral("Ostrafen Engineering Setup")));
     }
 
     void applicationRunning()
     {
-        ListOf processes;
-        LinuxInstallerHost host(processes, QDir::tempPath());
-        QVERIFY(!host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.list.append({QCoreApplication::applicationPid(), 1, QStringLiteral("kelvo")});
-        QVERIFY(!host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.list.append({99999, 1, QStringLiteral("kelvo-helper")});
-        QVERIFY(!host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.list.append({99998, 1, QStringLiteral("kelvo")});
-        QVERIFY(host.applicationRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        FakeProcessList processes;
+        ProcessApplicationPresence presence(processes);
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        processes.processes.append({QCoreApplication::applicationPid(), 1, QStringLiteral("kelvo")});
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        processes.processes.append({99999, 1, QStringLiteral("kelvo-helper")});
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+        processes.processes.append({99998, 1, QStringLiteral("kelvo")});
+        QVERIFY(presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+    }
+
+    void runningProgramIsThisTest()
+    {
+        const QString path = ProcRunningProgram().filePath();
+        QCOMPARE(path, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+        QVERIFY(path.endsWith(QStringLiteral("/tst_linuxplatform")));
     }
 };
 

@@ -5,6 +5,7 @@
 // Qt's own start-up is outside the engine's timing: the figure is the copy's throughput.
 
 #include "installengine.h"
+#include "sendfiletransfer.h"
 #include "specialfolders.h"
 
 #include <QDir>
@@ -82,7 +83,8 @@ int main(int argc, char *argv[])
             timer.start();
             if (which == 0) {
                 const NoFolders folders;
-                InstallEngine engine(folders);
+                SendfileTransfer transfer;
+                InstallEngine engine(folders, transfer);
                 engine.setErrorHandler(&errorToStderr);
                 engine.setSourceDir(src);
                 engine.setTargetDir(dst);

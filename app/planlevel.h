@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 
-class QSettings;
-
 using PlanLevel = std::uint8_t;
 
 namespace Level {
@@ -21,11 +19,5 @@ struct SchemeInfo
     QString name;
 };
 
-// The process-wide state of kelvo, set up by main before anything else reads it.
-extern QString dataFolder;
-extern QString settingsFilePath;
-extern QSettings *settings;
 // The power scheme of each plan level, indexed by level.
-extern std::array<SchemeInfo, 4> profiles;
-// The check interval in seconds.
-extern std::uint16_t refreshSeconds;
+using ProfileTable = std::array<SchemeInfo, 4>;

@@ -45,7 +45,7 @@ void TestSetupIcons::table()
     for (bool classic : { true, false }) {
         const QString path =
                 QStringLiteral(":/icons/%1/%2.png").arg(classic ? "classic" : "modern", name);
-        const QIcon icon = setupIcon(id, classic, explorer);
+        const QIcon icon = setupIcon(SetupIconId(id), classic, explorer);
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QVERIFY2(pixels(icon) == QImage(path).convertToFormat(QImage::Format_ARGB32),
                  qPrintable(path));
@@ -57,18 +57,18 @@ void TestSetupIcons::shellProgramIcon()
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::yellow);
     const QIcon explorer(pixmap);
-    QCOMPARE(setupIcon(7, true, explorer).cacheKey(), explorer.cacheKey());
-    QCOMPARE(setupIcon(7, false, explorer).cacheKey(), explorer.cacheKey());
+    QCOMPARE(setupIcon(SetupIconId::ShellProgram, true, explorer).cacheKey(), explorer.cacheKey());
+    QCOMPARE(setupIcon(SetupIconId::ShellProgram, false, explorer).cacheKey(), explorer.cacheKey());
     // Windows would not give its icon: the Browse button stays bare.
-    QVERIFY(setupIcon(7, false, QIcon()).isNull());
+    QVERIFY(setupIcon(SetupIconId::ShellProgram, false, QIcon()).isNull());
 }
 
 void TestSetupIcons::otherIdentifiers()
 {
     const QIcon explorer(QPixmap(16, 16));
     for (int id : { -1, 8, 19, 1000 }) {
-        QVERIFY2(setupIcon(id, true, explorer).isNull(), qPrintable(QString::number(id)));
-        QVERIFY2(setupIcon(id, false, explorer).isNull(), qPrintable(QString::number(id)));
+        QVERIFY2(setupIcon(SetupIconId(id), true, explorer).isNull(), qPrintable(QString::number(id)));
+        QVERIFY2(setupIcon(SetupIconId(id), false, explorer).isNull(), qPrintable(QString::number(id)));
     }
 }
 

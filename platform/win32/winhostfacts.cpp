@@ -1,11 +1,10 @@
-// The Windows answers of the UI kit's host questions (hostsystem.h); a Windows build compiles
-// this file in place of the freedesktop one.
-#include "hostsystem.h"
+#include "winhostfacts.h"
 
 #include "messagefont.h"
+#include "platform.h"
 #include "shellicons.h"
-#include "systemuifont.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
@@ -30,30 +29,37 @@ QIcon iconOfSystemFile(wincore::KnownFolder folder, const wchar_t *fileName)
 
 } // namespace
 
-QOperatingSystemVersion hostWindowsVersion() { return QOperatingSystemVersion::current(); }
+QOperatingSystemVersion WinHostFacts::windowsVersion() const
+{
+    return QOperatingSystemVersion::current();
+}
 
-QIcon hostPowerOptionsIcon()
+QIcon WinHostFacts::powerOptionsIcon() const
 {
     return iconOfSystemFile(wincore::KnownFolder::SystemX86, L"powercfg.cpl");
 }
 
-QIcon hostShellProgramIcon()
+QIcon WinHostFacts::shellProgramIcon() const
 {
     return iconOfSystemFile(wincore::KnownFolder::Windows, L"explorer.exe");
 }
 
-std::optional<QFont> hostSystemUiFont()
+bool WinHostFacts::messageFont(MessageFontMetrics *metrics) const
 {
     wincore::MessageFont font;
     if (!wincore::readMessageFont(&font))
-        return std::nullopt;
-    MessageFontMetrics metrics;
-    metrics.faceName = QString::fromStdWString(font.face);
-    metrics.height = font.height;
-    metrics.weight = font.weight;
-    metrics.italic = font.italic;
+        return false;
+    metrics->faceName = QString::fromStdWString(font.face);
+    metrics->height = font.height;
+    metrics->weight = font.weight;
+    metrics->italic = font.italic;
     // The resolution is read only for a negative height, the only case that needs it.
     if (font.dpi > 0)
-        metrics.dpiY = font.dpi;
-    return fontFromMessageFont(metrics);
+        metrics->dpiY = font.dpi;
+    return true;
+}
+
+void addDesktopParts(Platform &platform)
+{
+    platform.host = std::make_unique<WinHostFacts>();
 }

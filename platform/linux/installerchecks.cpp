@@ -1,22 +1,23 @@
-#include "linuxinstallerhost.h"
+#include "installerchecks.h"
 
 #include "processlist.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 #include <unistd.h>
 
-LinuxInstallerHost::LinuxInstallerHost(const ProcessList &processes, const QString &lockFolder)
-    : m_processes(processes)
-    , m_lockFolder(lockFolder)
+LockFileInstallerLock::LockFileInstallerLock(const QString &lockFolder)
+    : m_lockFolder(lockFolder)
 {
 }
 
-bool LinuxInstallerHost::otherInstallerRunning(const QString &setupTitle)
+bool LockFileInstallerLock::acquire(const QString &setupTitle)
 {
     if (m_lock)
-        return false;
+        return true;
     QString name = setupTitle;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     auto lock = std::make_unique<QLockFile>(QDir(m_lockFolder).filePath(name + QLatin1String(".lock")));
@@ -24,17 +25,22 @@ bool LinuxInstallerHost::otherInstallerRunning(const QString &setupTitle)
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);
-        return false;
+        return true;
     }
-    return lock->error() == QLockFile::LockFailedError;
+    return lock->error() != QLockFile::LockFailedError;
 }
 
-bool LinuxInstallerHost::isAdministrator() const
+bool EuidAdminRights::isAdministrator() const
 {
     return geteuid() == 0;
 }
 
-bool LinuxInstallerHost::applicationRunning(const QString &, const QString &programFile) const
+ProcessApplicationPresence::ProcessApplicationPresence(const ProcessList &processes)
+    : m_processes(processes)
+{
+}
+
+bool ProcessApplicationPresence::isRunning(const QString &, const QString &programFile) const
 {
     const qint64 self = QCoreApplication::applicationPid();
     const QList<ProcessInfo> processes = m_processes.snapshot();
