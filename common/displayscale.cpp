@@ -24,7 +24,7 @@ int screenDisplayScale()
         : nullptr;
     if (!screen)
         return 100;
-    // Rounded like QWidget::logicalDpiX, which the resolution used to come from.
+    // Rounded as QWidget::logicalDpiX rounds it.
     const int dpi
         = qMax(qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY()));
     return displayScaleForDpi(dpi);

@@ -35,9 +35,11 @@ set_target_properties(kelvaro_iconrender PROPERTIES WIN32_EXECUTABLE OFF MACOSX_
 target_link_libraries(kelvaro_iconrender PRIVATE Qt6::Gui Qt6::Svg)
 
 set(_kelvaro_artwork_outputs)
+# Each rule makes its output's folder: Ninja would make it, Make does not.
 function(_kelvaro_render svg out width height)
+    get_filename_component(folder ${KELVARO_ARTWORK_DIR}/${out} DIRECTORY)
     add_custom_command(OUTPUT ${KELVARO_ARTWORK_DIR}/${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVARO_ARTWORK_DIR}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND kelvaro_iconrender png ${KELVARO_ARTWORK_SOURCE_DIR}/${svg}
                 ${KELVARO_ARTWORK_DIR}/${out} ${width} ${height}
         DEPENDS ${KELVARO_ARTWORK_SOURCE_DIR}/${svg} kelvaro_iconrender
@@ -48,8 +50,9 @@ function(_kelvaro_render svg out width height)
 endfunction()
 
 function(_kelvaro_render_ico svg out)
+    get_filename_component(folder ${KELVARO_ARTWORK_DIR}/${out} DIRECTORY)
     add_custom_command(OUTPUT ${KELVARO_ARTWORK_DIR}/${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVARO_ARTWORK_DIR}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND kelvaro_iconrender ico ${KELVARO_ARTWORK_SOURCE_DIR}/${svg}
                 ${KELVARO_ARTWORK_DIR}/${out} 16 24 32 48 256
         DEPENDS ${KELVARO_ARTWORK_SOURCE_DIR}/${svg} kelvaro_iconrender

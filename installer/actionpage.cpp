@@ -27,7 +27,7 @@ bool ActionPage::validatePage()
 
 void ActionPage::runJob()
 {
-    // No job is carried out yet: the user can only leave, and nothing claims success.
+    // This page carries out no job: the user can only leave, and nothing claims success.
     MyWizard *w = myWizard();
     w->processState = ProcessState::Aborted;
     w->button(QWizard::FinishButton)->setVisible(false);

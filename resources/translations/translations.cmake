@@ -38,3 +38,9 @@ endfunction()
 function(kelvaro_add_setup_translations target)
     target_link_libraries(${target} PRIVATE kelvaro_setup_translations)
 endfunction()
+
+# cmake --build <build> --target lupdate adds the sources' new texts to both catalogues.
+add_custom_target(lupdate
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/translations.sh update $<TARGET_FILE:Qt6::lupdate>
+    COMMENT "Updating the German catalogues from the sources"
+    VERBATIM)

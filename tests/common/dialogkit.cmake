@@ -22,3 +22,7 @@ endforeach()
 qt_add_executable(msgbox_screenshots msgboxscreenshots.cpp)
 target_link_libraries(msgbox_screenshots PRIVATE kelvaro_ui)
 kelvaro_add_app_translations(msgbox_screenshots)
+
+# Every translatable text of the sources has its German translation.
+add_test(NAME translations_complete
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/translations.sh check $<TARGET_FILE:Qt6::lupdate>)
