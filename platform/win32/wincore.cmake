@@ -10,6 +10,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/messagefont.h
     ${KELVARO_WINCORE_DIR}/modulestrings.cpp
     ${KELVARO_WINCORE_DIR}/modulestrings.h
+    ${KELVARO_WINCORE_DIR}/processsnapshot.cpp
+    ${KELVARO_WINCORE_DIR}/processsnapshot.h
     ${KELVARO_WINCORE_DIR}/schemekeys.cpp
     ${KELVARO_WINCORE_DIR}/schemekeys.h
     ${KELVARO_WINCORE_DIR}/shellfolders.cpp
