@@ -31,16 +31,24 @@ QString resolveIndirect(const QString &raw, const ResourceStrings &resources)
 }
 
 // The name from the first place that has the key; the second is read only when the first
-// has no such key at all.
-QString nameOf(const SchemeRegistry &registry, const ResourceStrings &resources,
-               const QString &keyName)
+// has no such key at all. False when the system cannot tell.
+bool nameOf(const SchemeRegistry &registry, const ResourceStrings &resources,
+            const QString &keyName, QString *name)
 {
+    name->clear();
     for (SchemeRoot root : kRoots) {
         FriendlyNameValue value;
-        if (registry.readFriendlyName(root, keyName, &value))
-            return schemeFriendlyName(value, resources);
+        switch (registry.readFriendlyName(root, keyName, &value)) {
+        case SchemeLookup::Found:
+            *name = schemeFriendlyName(value, resources);
+            return true;
+        case SchemeLookup::CannotTell:
+            return false;
+        case SchemeLookup::NoSuchKey:
+            break;
+        }
     }
-    return QString();
+    return true;
 }
 
 } // namespace
@@ -92,7 +100,12 @@ bool validateProfiles(ProfileTable &profiles, const SchemeRegistry &registry,
             profile.name.clear();
             continue;
         }
-        profile.name = nameOf(registry, resources, profile.guid.toString(QUuid::WithoutBraces));
+        QString name;
+        // A scheme nobody can vouch for now stays chosen: only a scheme known to be gone is
+        // forgotten.
+        if (!nameOf(registry, resources, profile.guid.toString(QUuid::WithoutBraces), &name))
+            continue;
+        profile.name = name;
         if (profile.name.isEmpty())
             profile.guid = QUuid();
     }

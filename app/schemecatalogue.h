@@ -17,6 +17,7 @@ QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
                                         const ResourceStrings &resources);
 
 // Fills the names of profiles, forgets schemes that are gone, and tells whether Green and at
-// least one other level have a scheme.
+// least one other level have a scheme. A scheme the system cannot tell about now keeps its
+// GUID and counts, its name unknown.
 bool validateProfiles(ProfileTable &profiles, const SchemeRegistry &registry,
                       const ResourceStrings &resources);

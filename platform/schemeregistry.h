@@ -19,13 +19,21 @@ struct SchemeKey
     FriendlyNameValue friendlyName;
 };
 
+// The answer to one scheme lookup.
+enum class SchemeLookup {
+    Found,
+    NoSuchKey, // the scheme is not there
+    CannotTell, // the system cannot answer now (the power service is not reachable)
+};
+
 class SchemeRegistry
 {
 public:
     virtual ~SchemeRegistry() = default;
     // The scheme keys below root in enumeration order; false (and nothing) when root cannot be opened.
     virtual bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const = 0;
-    // The FriendlyName of root\keyName; false when that key cannot be opened.
-    virtual bool readFriendlyName(SchemeRoot root, const QString &keyName,
-                                  FriendlyNameValue *value) const = 0;
+    // The FriendlyName of root\keyName: Found; NoSuchKey when that key cannot be opened;
+    // CannotTell when the system cannot answer now, so the caller keeps what it knew.
+    virtual SchemeLookup readFriendlyName(SchemeRoot root, const QString &keyName,
+                                          FriendlyNameValue *value) const = 0;
 };

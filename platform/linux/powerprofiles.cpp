@@ -128,19 +128,21 @@ bool PowerProfiles::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) cons
     return true;
 }
 
-bool PowerProfiles::readFriendlyName(SchemeRoot root, const QString &keyName,
-                                     FriendlyNameValue *value) const
+SchemeLookup PowerProfiles::readFriendlyName(SchemeRoot root, const QString &keyName,
+                                             FriendlyNameValue *value) const
 {
+    if (root != SchemeRoot::User)
+        return SchemeLookup::NoSuchKey;
     QList<SchemeKey> keys;
     if (!listSchemeKeys(root, &keys))
-        return false;
+        return SchemeLookup::CannotTell;
     for (const SchemeKey &key : qAsConst(keys)) {
         if (key.keyName.compare(keyName, Qt::CaseInsensitive) == 0) {
             *value = key.friendlyName;
-            return true;
+            return SchemeLookup::Found;
         }
     }
-    return false;
+    return SchemeLookup::NoSuchKey;
 }
 
 long PowerProfiles::setActiveScheme(const QUuid &scheme)

@@ -36,11 +36,11 @@ bool WinSchemeRegistry::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) 
     return true;
 }
 
-bool WinSchemeRegistry::readFriendlyName(
+SchemeLookup WinSchemeRegistry::readFriendlyName(
     SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const
 {
     wincore::FriendlyName name;
     const bool opened = wincore::readFriendlyName(coreRoot(root), keyName.toStdWString(), &name);
     *value = toValue(name);
-    return opened;
+    return opened ? SchemeLookup::Found : SchemeLookup::NoSuchKey;
 }

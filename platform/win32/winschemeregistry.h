@@ -8,7 +8,7 @@ class WinSchemeRegistry : public SchemeRegistry
 public:
     // False (and nothing) when the root key cannot be opened.
     bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
-    // False when root\keyName cannot be opened.
-    bool readFriendlyName(
+    // NoSuchKey when root\keyName cannot be opened; the registry always answers.
+    SchemeLookup readFriendlyName(
         SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const override;
 };

@@ -212,6 +212,31 @@ private Q_SLOTS:
         if (!kept[0].isNull() && kept[0] == uuid(1))
             QCOMPARE(m_profiles[0].name, QStringLiteral("Balanced"));
     }
+
+    // The power service not up yet (or no bus): the user's choices must survive.
+    void validateWhenTheSystemCannotTell_data()
+    {
+        QTest::addColumn<QList<QUuid>>("stored");
+        QTest::addColumn<bool>("usable");
+        const QUuid none;
+        QTest::newRow("complete setup") << QList<QUuid>{uuid(1), none, none, uuid(3)} << true;
+        QTest::newRow("green alone") << QList<QUuid>{uuid(1), none, none, none} << false;
+        QTest::newRow("unknown guids") << QList<QUuid>{uuid(8), uuid(9), none, none} << true;
+    }
+
+    void validateWhenTheSystemCannotTell()
+    {
+        QFETCH(QList<QUuid>, stored);
+        QFETCH(bool, usable);
+        FakeSchemeRegistry registry;
+        registry.add(SchemeRoot::User, key(1), "Balanced");
+        registry.cannotTell = true;
+        setProfiles(stored);
+        QCOMPARE(validateProfiles(m_profiles, registry, m_resources), usable);
+        for (int level = 0; level < 4; ++level)
+            QCOMPARE(m_profiles[level].guid, stored[level]);
+        QVERIFY(enumeratePowerSchemes(registry, m_resources).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchemeCatalogue)

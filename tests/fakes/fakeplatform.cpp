@@ -12,6 +12,8 @@ void FakeSchemeRegistry::add(SchemeRoot root, const QString &keyName, const QStr
 bool FakeSchemeRegistry::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const
 {
     keys->clear();
+    if (cannotTell)
+        return false;
     const auto it = roots.constFind(root);
     if (it == roots.cend() || !it->openable)
         return false;
@@ -19,19 +21,21 @@ bool FakeSchemeRegistry::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys)
     return true;
 }
 
-bool FakeSchemeRegistry::readFriendlyName(SchemeRoot root, const QString &keyName,
-                                          FriendlyNameValue *value) const
+SchemeLookup FakeSchemeRegistry::readFriendlyName(SchemeRoot root, const QString &keyName,
+                                                  FriendlyNameValue *value) const
 {
+    if (cannotTell)
+        return SchemeLookup::CannotTell;
     const auto it = roots.constFind(root);
     if (it == roots.cend() || !it->openable)
-        return false;
+        return SchemeLookup::NoSuchKey;
     for (const SchemeKey &key : it->keys) {
         if (key.keyName.compare(keyName, Qt::CaseInsensitive) == 0) {
             *value = key.friendlyName;
-            return true;
+            return SchemeLookup::Found;
         }
     }
-    return false;
+    return SchemeLookup::NoSuchKey;
 }
 
 bool FakeResourceStrings::expandEnvironment(const QString &text, QString *expanded) const

@@ -33,13 +33,15 @@ public:
         QList<SchemeKey> keys;
     };
     QMap<SchemeRoot, Root> roots;
+    // Every lookup answers CannotTell, as when the power service is not reachable.
+    bool cannotTell = false;
 
     // Adds a key with a readable FriendlyName.
     void add(SchemeRoot root, const QString &keyName, const QString &friendlyName);
 
     bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
-    bool readFriendlyName(SchemeRoot root, const QString &keyName,
-                          FriendlyNameValue *value) const override;
+    SchemeLookup readFriendlyName(SchemeRoot root, const QString &keyName,
+                                  FriendlyNameValue *value) const override;
 };
 
 class FakeResourceStrings : public ResourceStrings

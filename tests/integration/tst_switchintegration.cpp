@@ -94,6 +94,7 @@ private:
     bool writeSettings(const QStringList &schemes);
     QString dataDir() const { return m_root->path() + QLatin1Char('/') + QLatin1String(kDataBelowRoot); }
     QString controlPath() const { return dataDir() + QLatin1String("kelvo.ctl"); }
+    QString settingsPath() const { return dataDir() + QLatin1String("kelvo.ini"); }
 
     QTemporaryDir m_state;
     QTemporaryDir m_bareState;
@@ -446,6 +447,7 @@ void TestSwitchIntegration::withoutPowerDaemon()
 {
     QFETCH(bool, busRuns);
     QVERIFY(writeSettings(kUsualSchemes));
+    const QByteArray settingsBefore = readAll(settingsPath());
     const QString address = busRuns
         ? m_bareAddress
         : QStringLiteral("unix:path=") + m_root->path() + QLatin1String("/no-bus-here");
@@ -459,6 +461,8 @@ void TestSwitchIntegration::withoutPowerDaemon()
         else
             QVERIFY(!QFileInfo::exists(controlPath()));
     }
+    // The stored schemes are the user's setup: nothing is forgotten while nobody can tell.
+    QCOMPARE(readAll(settingsPath()), settingsBefore);
 }
 
 QTEST_GUILESS_MAIN(TestSwitchIntegration)

@@ -2,7 +2,10 @@
 #include "installerchecks.h"
 #include "linuxfolders.h"
 #include "procprocesses.h"
+#include "powerprofiles.h"
 #include "procrunningprogram.h"
+#include "schemecatalogue.h"
+#include "envstrings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,6 +132,28 @@ private Q_SLOTS:
         const QString path = ProcRunningProgram().filePath();
         QCOMPARE(path, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
         QVERIFY(path.endsWith(QStringLiteral("/tst_linuxplatform")));
+    }
+
+    // Without a system bus the power service cannot tell which schemes exist: stored choices
+    // stay, and the lists are empty.
+    void noBusCannotTell()
+    {
+        QTemporaryDir dir;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir.path()) + "/none");
+        PowerProfiles power;
+        const QUuid balanced = PowerProfiles::profileGuid(QStringLiteral("balanced"));
+        FriendlyNameValue value;
+        QCOMPARE(power.readFriendlyName(SchemeRoot::User, balanced.toString(QUuid::WithoutBraces),
+                                        &value),
+                 SchemeLookup::CannotTell);
+        QVERIFY(enumeratePowerSchemes(power, EnvStrings()).isEmpty());
+        ProfileTable profiles;
+        profiles[Level::Green].guid = balanced;
+        profiles[Level::Red].guid = PowerProfiles::profileGuid(QStringLiteral("performance"));
+        QVERIFY(validateProfiles(profiles, power, EnvStrings()));
+        QCOMPARE(profiles[Level::Green].guid, balanced);
+        QCOMPARE(profiles[Level::Red].guid, PowerProfiles::profileGuid(QStringLiteral("performance")));
+        QVERIFY(power.setActiveScheme(balanced) != 0);
     }
 };
 
