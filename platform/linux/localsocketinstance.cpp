@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@ const QByteArray restoreRequest = QByteArrayLiteral("KELVARO-RESTORE\n");
 const QByteArray restoreAck = QByteArrayLiteral("KELVARO-OK\n");
 
 constexpr int lockWaitMs = 3000;
+constexpr int lockPollMs = 5;
 constexpr int handOverMs = 1500;
 constexpr int probeMs = 500;
 constexpr int requestMs = 1000;
@@ -49,6 +52,23 @@ bool peerIsUs(qintptr descriptor)
 int remaining(const QDeadlineTimer &deadline) { return int(deadline.remainingTime()); }
 
 } // namespace
+
+// An exclusive flock on a file beside the socket: the kernel drops it with its holder, so a
+// start that was killed never blocks the next one.
+class LocalSocketInstance::StartLock
+{
+public:
+    explicit StartLock(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~StartLock() { ::close(m_fd); }
+    StartLock(const StartLock &) = delete;
+    StartLock &operator=(const StartLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 LocalSocketInstance::LocalSocketInstance()
     : LocalSocketInstance(defaultFolder(), socketName())
@@ -100,7 +120,7 @@ bool LocalSocketInstance::become(std::function<void()> onRestoreRequest)
         return false;
     if (!m_lock && !takeLock())
         return false;
-    const std::unique_ptr<QLockFile> lock = std::move(m_lock);
+    const std::unique_ptr<StartLock> lock = std::move(m_lock);
 
     switch (inspect(m_path)) {
     case Entry::Absent:
@@ -194,9 +214,18 @@ bool LocalSocketInstance::folderIsSafe() const
 
 bool LocalSocketInstance::takeLock()
 {
-    auto lock = std::make_unique<QLockFile>(m_path + QLatin1String(".lock"));
-    if (!lock->tryLock(lockWaitMs))
+    const int fd = ::open(QFile::encodeName(m_path + QLatin1String(".lock")).constData(),
+        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
+    // The file stays: removing it would let two starts lock two different files.
+    auto lock = std::make_unique<StartLock>(fd);
+    const QDeadlineTimer deadline(lockWaitMs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            return false;
+        QThread::msleep(lockPollMs);
+    }
     m_lock = std::move(lock);
     return true;
 }

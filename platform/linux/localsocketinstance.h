@@ -8,12 +8,12 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 // A local socket in a folder only this user can write to. The instance answers the request
 // "KELVARO-RESTORE\n" with "KELVARO-OK\n"; anything else, or a peer of another user, is dropped.
-// A false handOver() keeps the start lock until become() or destruction, so that two starts at
-// once cannot both miss each other: one becomes the instance, the other then hands over.
+// Starts take an flock on "<name>.lock" beside the socket. A false handOver() keeps it until
+// become() or destruction, so that two starts at once cannot both miss each other: one becomes
+// the instance, the other then hands over.
 class LocalSocketInstance : public SingleInstance
 {
 public:
@@ -36,13 +36,15 @@ public:
     static QString socketNameFor(unsigned uid, const QString &sessionId, const QString &display);
 
 private:
+    class StartLock;
+
     bool folderIsSafe() const;
     bool takeLock();
     void accept(QLocalSocket *socket);
 
     QString m_folder;
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<StartLock> m_lock;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_onRestoreRequest;
 };

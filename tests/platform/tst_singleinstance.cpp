@@ -12,18 +12,23 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 // The fake is header-only; compiling it here keeps it in step with the interface.
 static_assert(!std::is_abstract_v<FakeSingleInstance>);
@@ -67,6 +72,15 @@ bool makeStaleSocket(const QString &path)
     return bound;
 }
 
+bool lockIsHeld(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0)
+        ::close(fd);
+    return held;
+}
+
 // --- the child side: this test binary re-run with a --child-* argument ---
 
 void say(const QByteArray &line)
@@ -95,15 +109,17 @@ int runUntilInputCloses()
     return QCoreApplication::exec();
 }
 
-// folder name go-file|- become|hold-lock: starts as kelvo does and says how it went.
+// folder name fifo|- become|hold-lock: starts as kelvo does and says how it went. With a fifo,
+// it starts when the parent opens the fifo's other end, at the same moment as its siblings.
 int childInstance(const QStringList &args)
 {
-    const QString go = args.value(2);
-    if (go != QLatin1String("-")) {
+    const QString fifo = args.value(2);
+    if (fifo != QLatin1String("-")) {
         say("waiting");
-        const QDeadlineTimer deadline(5000);
-        while (!QFile::exists(go) && !deadline.hasExpired())
-            QThread::usleep(200);
+        const int fd = ::open(encoded(fifo).constData(), O_RDONLY);
+        if (fd < 0)
+            return 3;
+        ::close(fd);
     }
     LocalSocketInstance instance(args.value(0), args.value(1));
     if (args.value(3) == QLatin1String("hold-lock")) {
@@ -237,10 +253,10 @@ private:
     QByteArray m_output;
 };
 
-QStringList instanceArgs(const QString &folder, const QString &go = QStringLiteral("-"),
+QStringList instanceArgs(const QString &folder, const QString &fifo = QStringLiteral("-"),
     const QString &stage = QStringLiteral("become"))
 {
-    return { QStringLiteral("--child-instance"), folder, name, go, stage };
+    return { QStringLiteral("--child-instance"), folder, name, fifo, stage };
 }
 
 class EnvironmentGuard
@@ -290,26 +306,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sessionId");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("logind session") << "c2"
-                                        << ":0"
-                                        << "Kelvaro-1000-c2";
-        QTest::newRow("X display") << ""
-                                   << ":0"
-                                   << "Kelvaro-1000-_0";
-        QTest::newRow("remote display") << ""
-                                        << "host:10.0"
-                                        << "Kelvaro-1000-host_10.0";
-        QTest::newRow("neither") << ""
-                                 << ""
-                                 << "Kelvaro-1000--";
-        QTest::newRow("path in the session") << "../../etc/x"
-                                             << ""
-                                             << "Kelvaro-1000-.._.._etc_x";
-        QTest::newRow("not ASCII") << QStringLiteral("sé ss") << ""
-                                   << "Kelvaro-1000-s__ss";
-        QTest::newRow("very long")
-            << QString(300, QLatin1Char('a')) << ""
-            << QLatin1String("Kelvaro-1000-") + QString(64, QLatin1Char('a'));
+        const auto row = [](const char *title, const QString &sessionId, const QString &display,
+                             const QString &expected) {
+            QTest::newRow(title) << sessionId << display << expected;
+        };
+        row("logind session", "c2", ":0", "Kelvaro-1000-c2");
+        row("X display", "", ":0", "Kelvaro-1000-_0");
+        row("remote display", "", "host:10.0", "Kelvaro-1000-host_10.0");
+        row("neither", "", "", "Kelvaro-1000--");
+        row("path in the session", "../../etc/x", "", "Kelvaro-1000-.._.._etc_x");
+        row("not ASCII", QStringLiteral("sé ss"), "", "Kelvaro-1000-s__ss");
+        row("very long", QString(300, QLatin1Char('a')), "",
+            QLatin1String("Kelvaro-1000-") + QString(64, QLatin1Char('a')));
     }
 
     void socketNameIsAFileName()
@@ -547,12 +555,12 @@ private Q_SLOTS:
         } else {
             Child killed(instanceArgs(dir.path(), QStringLiteral("-"), leftBy));
             QVERIFY(killed.waitForLine(leftBy == QLatin1String("become") ? "became" : "locked"));
-            killed.process().kill();
-            QVERIFY(killed.process().waitForFinished(3000));
             if (leftBy == QLatin1String("become"))
                 QCOMPARE(statOf(path).st_mode & S_IFMT, mode_t(S_IFSOCK));
             else
-                QVERIFY(QFile::exists(path + QLatin1String(".lock")));
+                QVERIFY(lockIsHeld(path + QLatin1String(".lock")));
+            killed.process().kill();
+            QVERIFY(killed.process().waitForFinished(3000));
         }
 
         LocalSocketInstance next(dir.path(), name);
@@ -757,25 +765,31 @@ private Q_SLOTS:
 
     void simultaneousStartsLeaveOneInstance()
     {
+        constexpr int starts = 4;
         for (int round = 0; round < 5; ++round) {
             QTemporaryDir dir;
-            const QString go = dir.filePath(QStringLiteral("go"));
-            Child a(instanceArgs(dir.path(), go));
-            Child b(instanceArgs(dir.path(), go));
-            QVERIFY(a.waitForLine("waiting"));
-            QVERIFY(b.waitForLine("waiting"));
-            QFile goFile(go);
-            QVERIFY(goFile.open(QIODevice::WriteOnly));
-            goFile.close();
+            const QString fifo = dir.filePath(QStringLiteral("go"));
+            QCOMPARE(::mkfifo(encoded(fifo).constData(), 0600), 0);
+            std::vector<std::unique_ptr<Child>> children;
+            for (int i = 0; i < starts; ++i)
+                children.push_back(std::make_unique<Child>(instanceArgs(dir.path(), fifo)));
+            for (const auto &child : children)
+                QVERIFY(child->waitForLine("waiting"));
+            const int go = ::open(encoded(fifo).constData(), O_WRONLY);
+            QVERIFY(go >= 0);
 
-            const QByteArrayList words { "became", "handed-over", "alone" };
-            const QByteArray outcomeA = a.waitForAny(words);
-            QByteArrayList outcomes { outcomeA, b.waitForAny(words) };
-            std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QByteArrayList { "became", "handed-over" }));
-            Child &instance = outcomeA == "became" ? a : b;
-            QVERIFY(instance.waitForLine("restored"));
-            QVERIFY(instance.finish());
+            QByteArrayList outcomes;
+            Child *instance = nullptr;
+            for (const auto &child : children) {
+                outcomes.append(child->waitForAny({ "became", "handed-over", "alone" }));
+                if (outcomes.last() == "became")
+                    instance = child.get();
+            }
+            ::close(go);
+            QCOMPARE(outcomes.count("became"), 1);
+            QCOMPARE(outcomes.count("handed-over"), starts - 1);
+            QVERIFY(instance->waitForLine("restored", starts - 1));
+            QVERIFY(instance->finish());
         }
     }
 };
