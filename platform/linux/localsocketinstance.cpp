@@ -33,7 +33,7 @@ constexpr int maxSessionLength = 64;
 enum class Entry { Absent, OurSocket, Other };
 
 // lstat, so that a link never counts as the file it points to.
-Entry inspect(const QString &path)
+Entry entryAt(const QString &path)
 {
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
@@ -91,7 +91,7 @@ bool LocalSocketInstance::handOver()
     // Delivery works without the lock; it only keeps the following become() in step.
     if (!m_lock)
         takeLock();
-    if (inspect(m_path) != Entry::OurSocket)
+    if (entryAt(m_path) != Entry::OurSocket)
         return false;
 
     const QDeadlineTimer deadline(handOverMs);
@@ -122,7 +122,7 @@ bool LocalSocketInstance::become(std::function<void()> onRestoreRequest)
         return false;
     const std::unique_ptr<StartLock> lock = std::move(m_lock);
 
-    switch (inspect(m_path)) {
+    switch (entryAt(m_path)) {
     case Entry::Absent:
         break;
     case Entry::Other:
