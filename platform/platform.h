@@ -10,6 +10,7 @@
 #include "resourcestrings.h"
 #include "runningprogram.h"
 #include "schemeregistry.h"
+#include "singleinstance.h"
 #include "specialfolders.h"
 
 #include <memory>
@@ -32,6 +33,7 @@ struct Platform
     // Desktop parts: null until addDesktopParts, because their answers need the GUI libraries
     // and a command-line switch never loads those.
     std::unique_ptr<HostFacts> host;
+    std::unique_ptr<SingleInstance> singleInstance;
 };
 
 // The implementation for the operating system this program was built for (library

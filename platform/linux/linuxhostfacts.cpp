@@ -1,7 +1,5 @@
 #include "linuxhostfacts.h"
 
-#include "platform.h"
-
 #include <QFontDatabase>
 #include <QIcon>
 
@@ -38,9 +36,4 @@ MessageFontMetrics LinuxHostFacts::describe(const QFont &font)
     metrics.weight = font.weight();
     metrics.italic = font.italic() ? 1 : 0;
     return metrics;
-}
-
-void addDesktopParts(Platform &platform)
-{
-    platform.host = std::make_unique<LinuxHostFacts>();
 }

@@ -19,9 +19,13 @@ add_library(kelvaro_platform STATIC
 target_include_directories(kelvaro_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api Qt6::DBus)
 
+# Only the windowed programs link this, so the switch path loads neither Qt Gui nor Network.
 add_library(kelvaro_platform_desktop STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/desktopparts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.h
+    ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.h
 )
 target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui)
+target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network)

@@ -22,6 +22,7 @@ target_include_directories(kelvaro_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api PRIVATE kelvaro_wincore)
 
 add_library(kelvaro_platform_desktop STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/desktopparts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.h
 )

@@ -1,7 +1,6 @@
 #include "winhostfacts.h"
 
 #include "messagefont.h"
-#include "platform.h"
 #include "shellicons.h"
 
 #include <QIcon>
@@ -57,9 +56,4 @@ bool WinHostFacts::messageFont(MessageFontMetrics *metrics) const
     if (font.dpi > 0)
         metrics->dpiY = font.dpi;
     return true;
-}
-
-void addDesktopParts(Platform &platform)
-{
-    platform.host = std::make_unique<WinHostFacts>();
 }

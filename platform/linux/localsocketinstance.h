@@ -1,0 +1,50 @@
+#pragma once
+
+#include "singleinstance.h"
+
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+// A local socket in a folder only this user can write to. The instance answers the request
+// "KELVARO-RESTORE\n" with "KELVARO-OK\n"; anything else, or a peer of another user, is dropped.
+// Starts take an flock on "<name>.lock" beside the socket. A false handOver() keeps it until
+// become() or destruction, so that two starts at once cannot both miss each other: one becomes
+// the instance, the other then hands over.
+class LocalSocketInstance : public SingleInstance
+{
+public:
+    // Uses defaultFolder() and socketName() from this process's environment.
+    LocalSocketInstance();
+    // No instance handling (both calls answer false) unless folder is a real folder of ours
+    // that group and others cannot write to; an empty folder counts as none.
+    LocalSocketInstance(const QString &folder, const QString &name);
+    ~LocalSocketInstance() override;
+
+    bool handOver() override;
+    bool become(std::function<void()> onRestoreRequest) override;
+
+    // $XDG_RUNTIME_DIR when it is a folder of ours that no one else can write to; else
+    // <temp>/kelvaro-<uid>, created 0700. Empty when that folder is not ours with mode 0700.
+    static QString defaultFolder();
+    // "Kelvaro-<uid>-<session>", the session being the logind session id, else the X display
+    // name, else "-"; characters other than letters, digits, '.', '_' and '-' become '_'.
+    static QString socketName();
+    static QString socketNameFor(unsigned uid, const QString &sessionId, const QString &display);
+
+private:
+    class StartLock;
+
+    bool folderIsSafe() const;
+    bool takeLock();
+    void accept(QLocalSocket *socket);
+
+    QString m_folder;
+    QString m_path;
+    std::unique_ptr<StartLock> m_lock;
+    std::unique_ptr<QLocalServer> m_server;
+    std::function<void()> m_onRestoreRequest;
+};

@@ -1,0 +1,8 @@
+#include "platform.h"
+
+#include "winhostfacts.h"
+
+void addDesktopParts(Platform &platform)
+{
+    platform.host = std::make_unique<WinHostFacts>();
+}
