@@ -10,6 +10,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/messagefont.h
     ${KELVARO_WINCORE_DIR}/modulestrings.cpp
     ${KELVARO_WINCORE_DIR}/modulestrings.h
+    ${KELVARO_WINCORE_DIR}/programfile.cpp
+    ${KELVARO_WINCORE_DIR}/programfile.h
     ${KELVARO_WINCORE_DIR}/schemekeys.cpp
     ${KELVARO_WINCORE_DIR}/schemekeys.h
     ${KELVARO_WINCORE_DIR}/shellfolders.cpp
