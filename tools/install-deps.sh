@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-svg-dev qt6-translations-l10n libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev libxcb1-dev libacl1-dev libssl-dev openssl
   dbus dbus-x11 power-profiles-daemon python3 python3-dbusmock python3-dbus python3-gi
-  mingw-w64 wine wine64 xvfb xauth x11-utils imagemagick
+  mingw-w64 wine wine64 wine32:i386 xvfb xauth x11-utils imagemagick
   hyperfine fonts-dejavu-core
 )
 
@@ -20,6 +20,10 @@ for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  # wine32 runs the i686 test driver; its i386 packages need the architecture enabled.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

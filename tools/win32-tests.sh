@@ -24,13 +24,13 @@ find_tool() {
 # Second stage, on the display xvfb-run made: run the drivers, then let the prefix's server
 # (and the desktop process it started) end before the display goes away.
 if [ "${1:-}" = "--run-drivers" ]; then
-    build=$2 wine64=$3 wine32=$4 wineserver=$5
+    build=$2 wine64=$3 wine32=$4 wineserver=$5 wine32_missing=${6:-}
     status=0
     for arch in x86_64 i686; do
         loader=$wine64
         if [ "$arch" = i686 ]; then
             if [ -z "$wine32" ]; then
-                echo "== 32-bit Wine (wine32) is not installed: the i686 driver was built, not run"
+                echo "== the i686 driver was built, not run: $wine32_missing"
                 continue
             fi
             loader=$wine32
@@ -63,7 +63,16 @@ command -v xvfb-run >/dev/null 2>&1 || fail "xvfb-run not found: install the Deb
 # Debian keeps the loaders out of PATH; /usr/bin/wine is a wrapper that prefers 32-bit.
 wine64=$(find_tool wine64 /usr/lib/wine/wine64) \
     || fail "wine64 not found: install the Debian packages wine and wine64"
-wine32=$(find_tool /usr/lib/wine/wine) || wine32=""
+# The 32-bit loader runs the i686 driver in the same win64 prefix, through WoW64.
+wine32_missing=""
+if ! wine32=$(find_tool /usr/lib/wine/wine); then
+    wine32=""
+    wine32_missing="32-bit Wine is not installed (Debian package wine32:i386)"
+elif ! "$wine32" --version >/dev/null 2>&1; then
+    # A kernel without IA-32 emulation cannot execute the loader at all.
+    wine32=""
+    wine32_missing="this system cannot execute the 32-bit Wine loader (IA-32 emulation off?)"
+fi
 wineserver=$(find_tool wineserver /usr/lib/wine/wineserver) \
     || fail "wineserver not found: install the Debian package wine"
 
@@ -77,12 +86,23 @@ done
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINELOADER
-if [ ! -f "$prefix/system.reg" ]; then
-    echo "== creating the Wine prefix $prefix"
+# A prefix made while 32-bit Wine was missing has an empty syswow64, where 32-bit programs cannot
+# even load kernel32.dll, and "wineboot -u" does not fill it in: make such a prefix anew.
+needs_prefix=""
+[ -f "$prefix/system.reg" ] || needs_prefix="creating"
+if [ -z "$needs_prefix" ] && [ -n "$wine32" ] \
+    && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    needs_prefix="remaking (for 32-bit programs)"
+fi
+if [ -n "$needs_prefix" ]; then
+    echo "== $needs_prefix the Wine prefix $prefix"
     rm -rf "$prefix"
     "$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot could not create $prefix"
     "$wineserver" -w
+    if [ -n "$wine32" ] && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+        fail "wineboot made $prefix without its 32-bit part"
+    fi
 fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash "$0" --run-drivers "$build" "$wine64" "$wine32" "$wineserver"
+    bash "$0" --run-drivers "$build" "$wine64" "$wine32" "$wineserver" "$wine32_missing"

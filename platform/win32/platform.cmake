@@ -3,6 +3,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/wincore.cmake)
 
 add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/schemeguid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/schemeguid.h
     ${CMAKE_CURRENT_LIST_DIR}/winfolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winfolders.h
     ${CMAKE_CURRENT_LIST_DIR}/wininstallerchecks.cpp

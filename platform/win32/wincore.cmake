@@ -12,6 +12,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/modulestrings.h
     ${KELVARO_WINCORE_DIR}/processsnapshot.cpp
     ${KELVARO_WINCORE_DIR}/processsnapshot.h
+    ${KELVARO_WINCORE_DIR}/programfile.cpp
+    ${KELVARO_WINCORE_DIR}/programfile.h
     ${KELVARO_WINCORE_DIR}/schemekeys.cpp
     ${KELVARO_WINCORE_DIR}/schemekeys.h
     ${KELVARO_WINCORE_DIR}/shellfolders.cpp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace wincore {
 
@@ -15,5 +16,9 @@ struct SchemeGuid
 
 // PowerSetActiveScheme(NULL, &scheme): 0 on success, the Windows error code otherwise.
 unsigned long setActiveScheme(const SchemeGuid &scheme);
+
+// The Windows GUID that setActiveScheme passes, as StringFromGUID2 writes it
+// ("{381B4222-F694-41F0-9685-FF5BB260DF2E}"); empty if it cannot be formatted.
+std::wstring formatSchemeGuid(const SchemeGuid &scheme);
 
 } // namespace wincore

@@ -45,11 +45,16 @@ TEST_CASE(specialFoldersUseSlashesAndEndWithOne)
     };
     const Case cases[] = {
         { 35, L"c:/programdata/" }, // common application data
+#ifdef _WIN64
         { 38, L"c:/program files/" }, // program files
+#else
+        { 38, L"c:/program files (x86)/" }, // WoW64 shows 32-bit programs the (x86) folder
+#endif
         { 42, L"c:/program files (x86)/" }, // program files (x86)
-        { 37, L"c:/windows/system32/" }, // system
+        { 37, L"c:/windows/system32/" }, // system, by the same name under WoW64
         { 24, L"c:/programdata/microsoft/windows/start menu/programs/startup/" },
     };
+    REQUIRE(is64BitSystem(), "the expected folders are those of a 64-bit prefix");
     for (const Case &c : cases) {
         const std::wstring path = folderPath(c.csidl);
         CHECK_EQ(lower(path), std::wstring(c.expected));
@@ -65,14 +70,11 @@ TEST_CASE(unknownSpecialFolderIsEmpty)
 
 TEST_CASE(knownFoldersAsTheShellReturnsThem)
 {
+    REQUIRE(is64BitSystem(), "the expected folders are those of a 64-bit prefix");
     CHECK_EQ(lower(knownFolderPath(KnownFolder::Windows)), std::wstring(L"c:\\windows"));
-#ifdef _WIN64
+    // The 32-bit system folder of a 64-bit system, whichever program asks.
     CHECK_EQ(
         lower(knownFolderPath(KnownFolder::SystemX86)), std::wstring(L"c:\\windows\\syswow64"));
-#else
-    CHECK_EQ(
-        lower(knownFolderPath(KnownFolder::SystemX86)), std::wstring(L"c:\\windows\\system32"));
-#endif
 }
 
 TEST_CASE(firstIconOfAFileInBothSizes)

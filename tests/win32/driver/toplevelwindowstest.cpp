@@ -65,6 +65,25 @@ TEST_CASE(wineRunsAsAdministrator)
     CHECK(isAdministrator(), "the Wine user belongs to the Administrators group");
 }
 
+TEST_CASE(membershipDependsOnTheGroupAsked)
+{
+    // Wine's token holds Administrators and Users among the built-in groups, nothing else.
+    const struct
+    {
+        unsigned long rid;
+        bool member;
+    } cases[] = {
+        { DOMAIN_ALIAS_RID_ADMINS, true }, { DOMAIN_ALIAS_RID_USERS, true },
+        { DOMAIN_ALIAS_RID_GUESTS, false }, { DOMAIN_ALIAS_RID_REPLICATOR, false },
+        { 0xFFFFFFFFUL, false }, // no such group
+    };
+    for (const auto &c : cases) {
+        CHECK(tokenInBuiltinGroup(c.rid) == c.member,
+            "S-1-5-32-" + std::to_string(c.rid) + (c.member ? " is" : " is not")
+                + " in the Wine user's token");
+    }
+}
+
 TEST_CASE(windowIsFoundByClassAndTitle)
 {
     CHECK(!topLevelWindowExists(L"QWidget", L"Kelvaro"), "no window before it is created");
