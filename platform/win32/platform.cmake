@@ -27,6 +27,8 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/desktopparts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.h
+    ${CMAKE_CURRENT_LIST_DIR}/winsingleinstance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winsingleinstance.h
 )
 target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui
     PRIVATE kelvaro_wincore)

@@ -3,24 +3,15 @@
 #include "adminrights.h"
 #include "toplevelwindows.h"
 
-namespace {
-
-const std::wstring kQtWindowClass = L"QWidget";
-
-} // namespace
-
 bool WinInstallerLock::acquire(const QString &setupTitle)
 {
     // Asked before this installer has a window, so only another installer is found.
-    return !wincore::topLevelWindowExists(kQtWindowClass, setupTitle.toStdWString());
+    return !wincore::applicationWindowExists(setupTitle.toStdWString());
 }
 
-bool WinAdminRights::isAdministrator() const
-{
-    return wincore::isAdministrator();
-}
+bool WinAdminRights::isAdministrator() const { return wincore::isAdministrator(); }
 
 bool WinApplicationPresence::isRunning(const QString &windowTitle, const QString &) const
 {
-    return wincore::topLevelWindowExists(kQtWindowClass, windowTitle.toStdWString());
+    return wincore::applicationWindowExists(windowTitle.toStdWString());
 }

@@ -5,7 +5,7 @@
 #include "installerlock.h"
 
 // Windows answers by top-level window: the installer's and the application's windows are
-// found by class "QWidget" and exact title.
+// found by a Qt window class ("QWidget" or Qt 6's "Qt<version>QWindow...") and exact title.
 
 // The installer's own window is its lock: another installer's window means it is taken.
 class WinInstallerLock : public InstallerLock
