@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 MainWindowContext::MainWindowContext(
     KelvoState &state, Platform &platform, IconProvider &icons, DialogRunner &dialogs)
     : state(state)

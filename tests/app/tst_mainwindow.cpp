@@ -194,23 +194,33 @@ void TestMainWindow::tableShowsTheFileSorted()
     QVERIFY(table->verticalHeader()->isHidden());
     QCOMPARE(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
-    // Qt's item order compares the names as written: capitals first.
-    QCOMPARE(bench.rowNames(),
-        QStringList({ "Audacity.exe", "Blender.exe", "Chrome.exe", "chrome.exe", "mixer.exe",
-            "zoom.exe" }));
-    QCOMPARE(bench.selectedName(), QStringLiteral("Audacity.exe"));
+    // Sorted by name in Qt's item order, which follows the user's locale.
+    QStringList names = bench.rowNames();
+    QCOMPARE(names.size(), 6);
+    for (int row = 1; row < table->rowCount(); ++row)
+        QVERIFY2(!(*table->item(row, 0) < *table->item(row - 1, 0)), qPrintable(names.join(' ')));
+    QCOMPARE(bench.selectedName(), names.constFirst());
     QCOMPARE(table->item(0, 0)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
 
-    // Levels outside 1 to 3 show Green and read back as 0; the file keeps them as they were.
-    const QStringList levels = { "green", "green", "blue", "orange", "green", "red" };
-    const QList<int> modes = { 0, 0, 1, 2, 0, 3 };
-    const QStringList activation
-        = { "always", "foreground", "foreground", "always", "always", "always" };
+    // Each row shows its own entry. Levels outside 1 to 3 show Green and read back as 0; the
+    // file keeps them as they were.
+    struct Shown
+    {
+        const char *level;
+        int mode;
+        const char *activation;
+    };
+    const QHash<QString, Shown> expected = { { "zoom.exe", { "red", 3, "always" } },
+        { "Chrome.exe", { "blue", 1, "foreground" } }, { "chrome.exe", { "orange", 2, "always" } },
+        { "Blender.exe", { "green", 0, "foreground" } }, { "mixer.exe", { "green", 0, "always" } },
+        { "Audacity.exe", { "green", 0, "always" } } };
     for (int row = 0; row < table->rowCount(); ++row) {
-        QCOMPARE(bench.pictureOf(row, 1), levels[row]);
-        QCOMPARE(bench.cell(row, 1)->property("MODE").toInt(), modes[row]);
-        QCOMPARE(bench.pictureOf(row, 2), activation[row]);
-        QCOMPARE(bench.cell(row, 2)->property("ALWAYS").toBool(), activation[row] == "always");
+        const Shown shown = expected.value(names[row]);
+        QCOMPARE(bench.pictureOf(row, 1), QLatin1String(shown.level));
+        QCOMPARE(bench.cell(row, 1)->property("MODE").toInt(), shown.mode);
+        QCOMPARE(bench.pictureOf(row, 2), QLatin1String(shown.activation));
+        QCOMPARE(bench.cell(row, 2)->property("ALWAYS").toBool(),
+            qstrcmp(shown.activation, "always") == 0);
         const int height = table->rowHeight(row);
         const int side = height >= 28 ? height - 12 : 16;
         QCOMPARE(bench.cell(row, 1)->pixmap().size(), QSize(side, side));
