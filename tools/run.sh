@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds kelvo and shows its switches at work: /red, then /green, with the power profile and
-# the control file after each. Uses the machine's power-profiles-daemon when the system bus has
-# one, else a private bus with the daemon on its fake driver (tools/power-env.sh).
+# the control file after each; then starts the windowed program. Uses the machine's
+# power-profiles-daemon when the system bus has one, else a private bus with the daemon on its
+# fake driver (tools/power-env.sh).
 # The data folder lies below $KELVARO_ROOT, a temporary folder unless that is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,3 +125,11 @@ for switch in /red /green; do
     "$KELVO" "$switch" || status=$?
     show_state "$status"
 done
+
+echo
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "kelvo (the windowed program, with the settings above; Ctrl+C ends it)"
+    "$KELVO" || true
+else
+    echo "No display: kelvo without a switch (the windowed program) needs one."
+fi
