@@ -16,8 +16,8 @@
 
 namespace {
 
-// The style, the pictures and the main window; runs the event loop and tears down in the order
-// the window's destructor relies on: window, settings, pictures.
+// The style, the pictures and the main window; runs the event loop, then tears down the window
+// first, while the settings and the pictures it uses still exist.
 int runMainWindow(Platform &platform, KelvoState &state)
 {
     selectAppStyle();
