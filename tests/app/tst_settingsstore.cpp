@@ -43,6 +43,8 @@ private:
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+        // Written out first: a flush after setFileTime would stamp the real time again.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++writes),
             QFileDevice::FileModificationTime));
     }
