@@ -8,8 +8,6 @@
 
 namespace {
 
-const int kMaxApplications = 255;
-
 QString trimmedLower(const QSettings &settings, const char *key)
 {
     return settings.value(QLatin1String(key), QString()).toString().trimmed().toLower();
@@ -41,7 +39,7 @@ void loadSettings(KelvoState &state, IconChoice &icons)
         || iconsText == QLatin1String("1")) {
         icons.setIconsInButtons(true);
     } else if (iconsText == QLatin1String("no") || iconsText == QLatin1String("false")
-               || iconsText == QLatin1String("0")) {
+        || iconsText == QLatin1String("0")) {
         icons.setIconsInButtons(false);
     } else {
         icons.setIconsInButtons(true);
@@ -58,7 +56,8 @@ void loadSettings(KelvoState &state, IconChoice &icons)
         rewrite = rewrite || style != QLatin1String("default");
     }
 
-    state.refreshSeconds = static_cast<std::uint16_t>(settings.value(QStringLiteral("Refresh"), 60).toInt());
+    state.refreshSeconds
+        = static_cast<std::uint16_t>(settings.value(QStringLiteral("Refresh"), 60).toInt());
 
     // An obsolete key; the program never writes it.
     if (settings.value(QStringLiteral("ControlDir"), QStringLiteral("DUMMY")).toString()
@@ -71,12 +70,13 @@ void loadSettings(KelvoState &state, IconChoice &icons)
 
     AppList &apps = state.apps;
     apps.clear();
-    const int n = std::min(settings.beginReadArray(QStringLiteral("Applications")), kMaxApplications);
+    const int n
+        = std::min(settings.beginReadArray(QStringLiteral("Applications")), MaxApplications);
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(i);
         AppEntry entry;
         entry.name = settings.value(QStringLiteral("name")).toString();
-        entry.level = static_cast<PlanLevel>(settings.value(QStringLiteral("mode")).toInt());
+        entry.level = settings.value(QStringLiteral("mode")).toInt();
         entry.always = settings.value(QStringLiteral("always"), true).toBool();
         apps.append(entry);
     }
@@ -91,12 +91,12 @@ void saveSettings(KelvoState &state, const IconChoice &icons)
     QSettings &settings = *state.settings;
     const AppList &apps = state.apps;
     settings.setValue(QStringLiteral("GUI/Icons"),
-                       icons.iconsInButtons() ? QStringLiteral("yes") : QStringLiteral("no"));
+        icons.iconsInButtons() ? QStringLiteral("yes") : QStringLiteral("no"));
     const IconTheme theme = icons.theme();
     settings.setValue(QStringLiteral("GUI/Style"),
-                      theme == IconTheme::Classic  ? QStringLiteral("Classic")
-                          : theme == IconTheme::Modern ? QStringLiteral("Modern")
-                                                       : QStringLiteral("Default"));
+        theme == IconTheme::Classic      ? QStringLiteral("Classic")
+            : theme == IconTheme::Modern ? QStringLiteral("Modern")
+                                         : QStringLiteral("Default"));
     settings.setValue(QStringLiteral("Refresh"), int(state.refreshSeconds));
 
     settings.beginWriteArray(QStringLiteral("Profiles"));
@@ -113,7 +113,7 @@ void saveSettings(KelvoState &state, const IconChoice &icons)
     for (int i = 0; i < apps.size(); ++i) {
         settings.setArrayIndex(i);
         settings.setValue(QStringLiteral("name"), apps[i].name);
-        settings.setValue(QStringLiteral("mode"), int(apps[i].level));
+        settings.setValue(QStringLiteral("mode"), apps[i].level);
         settings.setValue(QStringLiteral("always"), apps[i].always);
     }
     settings.endArray();

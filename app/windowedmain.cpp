@@ -1,10 +1,40 @@
 #include "windowedmain.h"
 
+#include "appstyle.h"
+#include "apptranslators.h"
+#include "dialogrunner.h"
+#include "iconprovider.h"
 #include "kelvostate.h"
+#include "mainwindow.h"
 #include "platform.h"
 #include "startup.h"
 
 #include <QApplication>
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+// The style, the pictures and the main window; runs the event loop, then tears down the window
+// first, while the settings and the pictures it uses still exist.
+int runMainWindow(Platform &platform, KelvoState &state)
+{
+    selectAppStyle();
+    QApplication::setWindowIcon(programIcon());
+    auto icons = std::make_unique<IconProvider>(
+        platform.host->windowsVersion(), platform.host->powerOptionsIcon());
+    DialogRunner dialogs;
+    auto window = std::make_unique<MainWindow>(MainWindowContext(state, platform, *icons, dialogs));
+    window->setVisible(true);
+    const int result = QApplication::exec();
+    window.reset();
+    state.settings.reset();
+    icons.reset();
+    return result;
+}
+
+} // namespace
 
 extern "C" int kelvoWindowedMain(int argc, char *argv[], Platform *platform, KelvoState *state)
 {
@@ -12,6 +42,7 @@ extern "C" int kelvoWindowedMain(int argc, char *argv[], Platform *platform, Kel
     addDesktopParts(*platform);
     if (!openSettings(*state, *platform->folders, QCoreApplication::applicationDirPath()))
         return -1;
-    state->settings.reset();
-    return 0;
+    installTranslators(QLocale::system().name(), &application);
+
+    return runMainWindow(*platform, *state);
 }

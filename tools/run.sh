@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds kelvo, shows its switches at work (/red, then /green, with the power profile and the
-# control file after each), then starts the tray program when a display is there. Uses the
-# machine's power-profiles-daemon when the system bus has one, else a private bus with the
-# daemon on its fake driver (tools/power-env.sh).
+# Builds kelvo and shows its switches at work: /red, then /green, with the power profile and
+# the control file after each; then starts the windowed program. Uses the machine's
+# power-profiles-daemon when the system bus has one, else a private bus with the daemon on its
+# fake driver (tools/power-env.sh).
 # The data folder lies below $KELVARO_ROOT, a temporary folder unless that is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -128,10 +128,8 @@ done
 
 echo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "Starting kelvo, the tray program (Exit in its window or tray menu ends it)."
-    status=0
-    "$KELVO" || status=$?
-    echo "kelvo ended with status $status."
+    echo "kelvo (the windowed program, with the settings above; Ctrl+C ends it)"
+    "$KELVO" || true
 else
-    echo "No display here: kelvo's window and tray need one (DISPLAY or WAYLAND_DISPLAY)."
+    echo "No display: kelvo without a switch (the windowed program) needs one."
 fi

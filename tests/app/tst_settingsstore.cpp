@@ -17,7 +17,8 @@ const QByteArray kComplete = "[GUI]\nIcons=no\nStyle=Classic\n\n[General]\nRefre
 
 QUuid uuid(int n)
 {
-    return QUuid(QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')));
+    return QUuid(
+        QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')));
 }
 
 } // namespace
@@ -42,8 +43,10 @@ private:
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+        // Written out first: a flush after setFileTime would stamp the real time again.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++writes),
-                                 QFileDevice::FileModificationTime));
+            QFileDevice::FileModificationTime));
     }
 
     QByteArray fileContent() const
@@ -83,15 +86,17 @@ private Q_SLOTS:
 
     void completeFileIsReadAndNotRewritten()
     {
-        writeFile(kComplete + "\n[Applications]\n1\\name=chrome.exe\n1\\mode=3\n1\\always=false\n"
-                              "2\\name=game.exe\n2\\mode=2\n3\\name=\n3\\mode=7\nsize=3\n");
+        writeFile(kComplete
+            + "\n[Applications]\n1\\name=chrome.exe\n1\\mode=3\n1\\always=false\n"
+              "2\\name=game.exe\n2\\mode=2\n3\\name=\n3\\mode=7\nsize=3\n");
         const QByteArray before = fileContent();
         load();
         QCOMPARE(fileContent(), before);
         QCOMPARE(m_icons.on, false);
         QCOMPARE(m_icons.stored, IconTheme::Classic);
         QCOMPARE(int(m_state.refreshSeconds), 10);
-        QCOMPARE(m_state.profiles[0].guid, QUuid(QStringLiteral("{11111111-0000-0000-0000-000000000000}")));
+        QCOMPARE(m_state.profiles[0].guid,
+            QUuid(QStringLiteral("{11111111-0000-0000-0000-000000000000}")));
         QVERIFY(m_state.profiles[1].guid.isNull());
         QCOMPARE(m_apps.size(), 3);
         QCOMPARE(m_apps[0].name, QStringLiteral("chrome.exe"));
@@ -101,6 +106,28 @@ private Q_SLOTS:
         QCOMPARE(m_apps[1].always, true);
         QCOMPARE(m_apps[2].name, QString());
         QCOMPARE(int(m_apps[2].level), 7);
+    }
+
+    // Hand-edited levels outside 0 to 3 are neither wrapped nor clipped, and survive a save.
+    void levelsAreKeptAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("level");
+        QTest::newRow("259") << QByteArray("259") << 259;
+        QTest::newRow("-1") << QByteArray("-1") << -1;
+        QTest::newRow("not a number") << QByteArray("red") << 0;
+    }
+
+    void levelsAreKeptAsRead()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(int, level);
+        writeFile(kComplete + "\n[Applications]\n1\\name=a.exe\n1\\mode=" + mode + "\nsize=1\n");
+        load();
+        QCOMPARE(m_apps.size(), 1);
+        QCOMPARE(m_apps[0].level, level);
+        save();
+        QCOMPARE(stored(QStringLiteral("Applications/1/mode")).toInt(), level);
     }
 
     void icons_data()
@@ -156,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(int(m_icons.stored), theme);
         QCOMPARE(fileContent() != content, rewritten);
         save();
-        const char *names[] = {"Default", "Classic", "Modern"};
+        const char *names[] = { "Default", "Classic", "Modern" };
         QCOMPARE(stored(QStringLiteral("GUI/Style")).toString(), QLatin1String(names[theme]));
     }
 
@@ -212,7 +239,8 @@ private Q_SLOTS:
         if (kept)
             QCOMPARE(fileContent(), content);
         else
-            QVERIFY(!QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("ControlDir")));
+            QVERIFY(
+                !QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("ControlDir")));
     }
 
     void atMost255Applications()
@@ -227,12 +255,14 @@ private Q_SLOTS:
         QCOMPARE(m_apps.last().name, QStringLiteral("app255.exe"));
         save();
         QCOMPARE(stored(QStringLiteral("Applications/size")).toInt(), 255);
-        QVERIFY(!QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("Applications/256/name")));
+        QVERIFY(!QSettings(path(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Applications/256/name")));
     }
 
     void saveWritesTheListAndDropsTheSectionWhenEmpty()
     {
-        writeFile(kComplete + "\n[Applications]\n1\\name=a.exe\n2\\name=b.exe\n3\\name=c.exe\nsize=3\n");
+        writeFile(
+            kComplete + "\n[Applications]\n1\\name=a.exe\n2\\name=b.exe\n3\\name=c.exe\nsize=3\n");
         load();
         m_apps.removeFirst();
         m_apps[0].level = 2;
@@ -241,8 +271,10 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("Applications/size")).toInt(), 2);
         QCOMPARE(stored(QStringLiteral("Applications/1/name")).toString(), QStringLiteral("b.exe"));
         QCOMPARE(stored(QStringLiteral("Applications/1/mode")).toInt(), 2);
-        QCOMPARE(stored(QStringLiteral("Applications/1/always")).toString(), QStringLiteral("false"));
-        QVERIFY(!QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("Applications/3/name")));
+        QCOMPARE(
+            stored(QStringLiteral("Applications/1/always")).toString(), QStringLiteral("false"));
+        QVERIFY(!QSettings(path(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Applications/3/name")));
 
         m_apps.clear();
         save();
@@ -258,7 +290,7 @@ private Q_SLOTS:
         QSettings file(path(), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("Profiles/size")).toInt(), 4);
         QCOMPARE(file.value(QStringLiteral("Profiles/2/uuid")).toString(),
-                 QStringLiteral("{22222222-0000-0000-0000-000000000000}"));
+            QStringLiteral("{22222222-0000-0000-0000-000000000000}"));
         QCOMPARE(file.value(QStringLiteral("Profiles/3/uuid")).toString(), QUuid().toString());
         QCOMPARE(file.value(QStringLiteral("Profiles/4/uuid")).toString(), QUuid().toString());
     }
@@ -284,17 +316,17 @@ private Q_SLOTS:
         const QString full = QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\n3\\uuid=%3\n"
                                             "4\\uuid=%4\n5\\uuid=%5\nsize=5\n")
                                  .arg(uuid(1).toString(), uuid(2).toString(), uuid(3).toString(),
-                                      uuid(4).toString(), uuid(5).toString());
-        QTest::newRow("more than four") << full
-                                        << QList<QUuid>{uuid(1), uuid(2), uuid(3), uuid(4)};
-        QTest::newRow("size two")
-            << QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\nsize=2\n")
-                   .arg(uuid(1).toString(), uuid(2).toString())
-            << QList<QUuid>{uuid(1), uuid(2), none, none};
-        QTest::newRow("not a guid") << QStringLiteral("[Profiles]\n1\\uuid=hello\n2\\uuid=%1\nsize=2\n")
-                                           .arg(uuid(2).toString())
-                                    << QList<QUuid>{none, uuid(2), none, none};
-        QTest::newRow("no section") << QString() << QList<QUuid>{none, none, none, none};
+                                     uuid(4).toString(), uuid(5).toString());
+        QTest::newRow("more than four")
+            << full << QList<QUuid> { uuid(1), uuid(2), uuid(3), uuid(4) };
+        QTest::newRow("size two") << QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid=%2\nsize=2\n")
+                                         .arg(uuid(1).toString(), uuid(2).toString())
+                                  << QList<QUuid> { uuid(1), uuid(2), none, none };
+        QTest::newRow("not a guid")
+            << QStringLiteral("[Profiles]\n1\\uuid=hello\n2\\uuid=%1\nsize=2\n")
+                   .arg(uuid(2).toString())
+            << QList<QUuid> { none, uuid(2), none, none };
+        QTest::newRow("no section") << QString() << QList<QUuid> { none, none, none, none };
     }
 
     void loadProfiles()
@@ -310,7 +342,7 @@ private Q_SLOTS:
         // Stale values must not survive a load.
         KelvoState state;
         for (SchemeInfo &profile : state.profiles)
-            profile = {uuid(7), QStringLiteral("stale")};
+            profile = { uuid(7), QStringLiteral("stale") };
         state.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
         ::loadProfiles(state);
         for (int level = 0; level < 4; ++level) {

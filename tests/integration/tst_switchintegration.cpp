@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,8 +36,8 @@ QString schemeOf(const QString &profile)
 }
 
 // Green, Blue, Orange, Red as the settings dialog would store them.
-const QStringList kUsualSchemes = {QStringLiteral("power-saver"), QStringLiteral("balanced"),
-                                   QStringLiteral("performance"), QStringLiteral("performance")};
+const QStringList kUsualSchemes = { QStringLiteral("power-saver"), QStringLiteral("balanced"),
+    QStringLiteral("performance"), QStringLiteral("performance") };
 
 QByteArray readAll(const QString &path)
 {
@@ -71,7 +72,7 @@ private Q_SLOTS:
 
     void switches_data();
     void switches();
-    void twoArgumentsAreNoSwitch();
+    void twoArgumentsStartTheWindowedProgram();
     void unwritableDataFolderRefuses();
     void missingSettingsFile();
     void plantedLinks_data();
@@ -83,16 +84,19 @@ private Q_SLOTS:
     void withoutPowerDaemon();
 
 private:
-    bool startEnvironment(const QString &stateDir, const QStringList &extra, QString *address,
-                          QString *error);
+    bool startEnvironment(
+        const QString &stateDir, const QStringList &extra, QString *address, QString *error);
     void stopEnvironment(const QString &stateDir);
     // Runs kelvo on a private KELVARO_ROOT; one still running after waitMs is killed.
     Run runKelvo(const QStringList &arguments, const QString &program = QString(KELVO_BINARY),
-                 const QString &busAddress = QString(), int waitMs = kTimeoutMs);
+        const QString &busAddress = QString(), int waitMs = kTimeoutMs);
     QString activeProfile();
     bool setActiveProfile(const QString &profile);
     bool writeSettings(const QStringList &schemes);
-    QString dataDir() const { return m_root->path() + QLatin1Char('/') + QLatin1String(kDataBelowRoot); }
+    QString dataDir() const
+    {
+        return m_root->path() + QLatin1Char('/') + QLatin1String(kDataBelowRoot);
+    }
     QString controlPath() const { return dataDir() + QLatin1String("kelvo.ctl"); }
     QString settingsPath() const { return dataDir() + QLatin1String("kelvo.ini"); }
 
@@ -102,17 +106,17 @@ private:
     QString m_bareAddress;
     bool m_started = false;
     bool m_bareStarted = false;
-    QDBusConnection m_bus{QString()};
+    QDBusConnection m_bus { QString() };
     std::unique_ptr<QTemporaryDir> m_root; // KELVARO_ROOT of the current test
 };
 
-bool TestSwitchIntegration::startEnvironment(const QString &stateDir, const QStringList &extra,
-                                             QString *address, QString *error)
+bool TestSwitchIntegration::startEnvironment(
+    const QString &stateDir, const QStringList &extra, QString *address, QString *error)
 {
     QProcess env;
     env.start(QStringLiteral("bash"),
-              QStringList{QStringLiteral(POWER_ENV_SCRIPT), QStringLiteral("start"), stateDir}
-                  + extra);
+        QStringList { QStringLiteral(POWER_ENV_SCRIPT), QStringLiteral("start"), stateDir }
+            + extra);
     if (!env.waitForFinished(2 * kTimeoutMs) || env.exitStatus() != QProcess::NormalExit
         || env.exitCode() != 0) {
         *error = QStringLiteral("tools/power-env.sh start failed (exit %1): %2")
@@ -135,8 +139,8 @@ bool TestSwitchIntegration::startEnvironment(const QString &stateDir, const QStr
 void TestSwitchIntegration::stopEnvironment(const QString &stateDir)
 {
     QProcess env;
-    env.start(QStringLiteral("bash"), {QStringLiteral(POWER_ENV_SCRIPT), QStringLiteral("stop"),
-                                       stateDir});
+    env.start(QStringLiteral("bash"),
+        { QStringLiteral(POWER_ENV_SCRIPT), QStringLiteral("stop"), stateDir });
     env.waitForFinished(kTimeoutMs);
     if (env.exitCode() != 0)
         qWarning("power-env.sh stop: %s", env.readAllStandardError().constData());
@@ -151,8 +155,8 @@ void TestSwitchIntegration::initTestCase()
     m_started = startEnvironment(m_state.path(), {}, &m_address, &error);
     if (!m_started)
         QFAIL(qPrintable(error));
-    m_bareStarted = startEnvironment(m_bareState.path(), {QStringLiteral("--bus-only")},
-                                     &m_bareAddress, &error);
+    m_bareStarted = startEnvironment(
+        m_bareState.path(), { QStringLiteral("--bus-only") }, &m_bareAddress, &error);
     if (!m_bareStarted)
         QFAIL(qPrintable(error));
 
@@ -176,13 +180,13 @@ void TestSwitchIntegration::init()
     QVERIFY(m_root->isValid());
 }
 
-Run TestSwitchIntegration::runKelvo(const QStringList &arguments, const QString &program,
-                                    const QString &busAddress, int waitMs)
+Run TestSwitchIntegration::runKelvo(
+    const QStringList &arguments, const QString &program, const QString &busAddress, int waitMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVARO_ROOT"), m_root->path());
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-               busAddress.isEmpty() ? m_address : busAddress);
+    env.insert(
+        QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress.isEmpty() ? m_address : busAddress);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     QProcess kelvo;
@@ -202,8 +206,7 @@ Run TestSwitchIntegration::runKelvo(const QStringList &arguments, const QString 
 
 QString TestSwitchIntegration::activeProfile()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        QLatin1String(kService), QLatin1String(kPath),
+    QDBusMessage get = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QLatin1String(kService) << QStringLiteral("ActiveProfile");
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kTimeoutMs);
@@ -214,8 +217,7 @@ QString TestSwitchIntegration::activeProfile()
 
 bool TestSwitchIntegration::setActiveProfile(const QString &profile)
 {
-    QDBusMessage set = QDBusMessage::createMethodCall(
-        QLatin1String(kService), QLatin1String(kPath),
+    QDBusMessage set = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     set << QLatin1String(kService) << QStringLiteral("ActiveProfile")
         << QVariant::fromValue(QDBusVariant(profile));
@@ -251,41 +253,40 @@ void TestSwitchIntegration::switches_data()
                                            << QByteArray("RED") << "performance";
     QTest::newRow("/blue replaces RED") << "/blue" << kUsualSchemes << QByteArray("RED")
                                         << "performance" << 0 << QByteArray("BLUE") << "balanced";
-    QTest::newRow("/red truncates ORANGE") << "/red" << kUsualSchemes << QByteArray("ORANGE")
-                                           << "power-saver" << 0 << QByteArray("RED")
-                                           << "performance";
-    QTest::newRow("/green deletes the file")
-        << "/green" << kUsualSchemes << QByteArray("ORANGE") << "performance" << 0 << none
-        << "power-saver";
-    QTest::newRow("/green without a file") << "/GREEN" << kUsualSchemes << none << "performance"
-                                           << 0 << none << "power-saver";
-    QTest::newRow("/yellow keeps the file") << "/yellow" << kUsualSchemes << QByteArray("BLUE")
-                                            << "performance" << 255 << QByteArray("BLUE")
-                                            << "performance";
-    QTest::newRow("/yellow writes nothing") << "/yellow" << kUsualSchemes << none << "balanced"
-                                            << 255 << none << "balanced";
-    QTest::newRow("empty argument") << "" << kUsualSchemes << QByteArray("RED") << "balanced"
-                                    << 255 << QByteArray("RED") << "balanced";
-    QTest::newRow("/red/ is no switch") << "/red/" << kUsualSchemes << none << "balanced" << 255
-                                        << none << "balanced";
+    QTest::newRow("/red truncates ORANGE")
+        << "/red" << kUsualSchemes << QByteArray("ORANGE") << "power-saver" << 0
+        << QByteArray("RED") << "performance";
+    QTest::newRow("/green deletes the file") << "/green" << kUsualSchemes << QByteArray("ORANGE")
+                                             << "performance" << 0 << none << "power-saver";
+    QTest::newRow("/green without a file")
+        << "/GREEN" << kUsualSchemes << none << "performance" << 0 << none << "power-saver";
+    QTest::newRow("/yellow keeps the file")
+        << "/yellow" << kUsualSchemes << QByteArray("BLUE") << "performance" << 255
+        << QByteArray("BLUE") << "performance";
+    QTest::newRow("/yellow writes nothing")
+        << "/yellow" << kUsualSchemes << none << "balanced" << 255 << none << "balanced";
+    QTest::newRow("empty argument") << "" << kUsualSchemes << QByteArray("RED") << "balanced" << 255
+                                    << QByteArray("RED") << "balanced";
+    QTest::newRow("/red/ is no switch")
+        << "/red/" << kUsualSchemes << none << "balanced" << 255 << none << "balanced";
 
-    const QStringList orangeWithout = {QStringLiteral("power-saver"), QStringLiteral("balanced"),
-                                       QString(), QStringLiteral("performance")};
+    const QStringList orangeWithout = { QStringLiteral("power-saver"), QStringLiteral("balanced"),
+        QString(), QStringLiteral("performance") };
     QTest::newRow("level without scheme") << "/orange" << orangeWithout << none << "balanced" << 0
                                           << QByteArray("ORANGE") << "balanced";
-    const QStringList redForeign = {QStringLiteral("power-saver"), QStringLiteral("balanced"),
-                                    QStringLiteral("balanced"), QStringLiteral("foreign")};
-    QTest::newRow("scheme the daemon lacks") << "/red" << redForeign << none << "power-saver"
-                                             << 0 << QByteArray("RED") << "power-saver";
-    const QStringList greenWithout = {QString(), QStringLiteral("balanced"),
-                                      QStringLiteral("balanced"), QStringLiteral("performance")};
+    const QStringList redForeign = { QStringLiteral("power-saver"), QStringLiteral("balanced"),
+        QStringLiteral("balanced"), QStringLiteral("foreign") };
+    QTest::newRow("scheme the daemon lacks")
+        << "/red" << redForeign << none << "power-saver" << 0 << QByteArray("RED") << "power-saver";
+    const QStringList greenWithout = { QString(), QStringLiteral("balanced"),
+        QStringLiteral("balanced"), QStringLiteral("performance") };
     QTest::newRow("/green without scheme") << "/green" << greenWithout << QByteArray("RED")
                                            << "performance" << 0 << none << "performance";
-    const QStringList shortArray = {QStringLiteral("balanced"), QStringLiteral("power-saver")};
-    QTest::newRow("array of two: Red unset") << "/red" << shortArray << none << "power-saver"
-                                             << 0 << QByteArray("RED") << "power-saver";
-    QTest::newRow("array of two: Blue set") << "/blue" << shortArray << none << "performance"
-                                            << 0 << QByteArray("BLUE") << "power-saver";
+    const QStringList shortArray = { QStringLiteral("balanced"), QStringLiteral("power-saver") };
+    QTest::newRow("array of two: Red unset")
+        << "/red" << shortArray << none << "power-saver" << 0 << QByteArray("RED") << "power-saver";
+    QTest::newRow("array of two: Blue set") << "/blue" << shortArray << none << "performance" << 0
+                                            << QByteArray("BLUE") << "power-saver";
 }
 
 void TestSwitchIntegration::switches()
@@ -303,7 +304,7 @@ void TestSwitchIntegration::switches()
         QVERIFY(writeAll(controlPath(), controlBefore));
     QVERIFY(setActiveProfile(profileBefore));
 
-    const Run run = runKelvo({argument});
+    const Run run = runKelvo({ argument });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QFileInfo::exists(controlPath()), !controlAfter.isNull());
@@ -312,13 +313,19 @@ void TestSwitchIntegration::switches()
     QCOMPARE(activeProfile(), profileAfter);
 }
 
-void TestSwitchIntegration::twoArgumentsAreNoSwitch()
+void TestSwitchIntegration::twoArgumentsStartTheWindowedProgram()
 {
     QVERIFY(writeSettings(kUsualSchemes));
-    // The normal start may run the event loop: it gets a moment and is then ended.
-    runKelvo({QStringLiteral("/red"), QStringLiteral("extra")}, QStringLiteral(KELVO_BINARY),
-             QString(), 3000);
+    const Run run = runKelvo({ QStringLiteral("/red"), QStringLiteral("extra") },
+        QStringLiteral(KELVO_BINARY), QString(), 3000);
+    // The windowed program stays until the user ends it; here it is killed.
+    QVERIFY2(!run.finished,
+        qPrintable(QStringLiteral("ended with %1: %2").arg(run.exitCode).arg(run.diagnostics)));
     QVERIFY(!QFileInfo::exists(controlPath()));
+    // Its main window loaded the settings and wrote back the keys the file lacked.
+    QSettings ini(dataDir() + QLatin1String("kelvo.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("GUI/Icons")).toString(), QStringLiteral("yes"));
+    QCOMPARE(ini.value(QStringLiteral("Profiles/1/uuid")).toString(), schemeOf("power-saver"));
 }
 
 void TestSwitchIntegration::unwritableDataFolderRefuses()
@@ -329,7 +336,7 @@ void TestSwitchIntegration::unwritableDataFolderRefuses()
     QVERIFY(writeAll(parent + QLatin1String("/kelvo"), "not a folder"));
     QVERIFY(setActiveProfile(QStringLiteral("balanced")));
 
-    const Run run = runKelvo({QStringLiteral("/red")});
+    const Run run = runKelvo({ QStringLiteral("/red") });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, 255);
     QVERIFY(QFileInfo(parent + QLatin1String("/kelvo")).isFile());
@@ -340,7 +347,7 @@ void TestSwitchIntegration::unwritableDataFolderRefuses()
 void TestSwitchIntegration::missingSettingsFile()
 {
     QVERIFY(setActiveProfile(QStringLiteral("balanced")));
-    const Run run = runKelvo({QStringLiteral("/red")});
+    const Run run = runKelvo({ QStringLiteral("/red") });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFileInfo(dataDir()).isDir());
@@ -371,7 +378,7 @@ void TestSwitchIntegration::plantedLinks()
         QVERIFY(writeAll(victim, "precious"));
     QVERIFY(QFile::link(victim, controlPath()));
 
-    const Run run = runKelvo({argument});
+    const Run run = runKelvo({ argument });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QFileInfo::exists(victim), targetExists);
@@ -386,13 +393,13 @@ void TestSwitchIntegration::plantedLinks()
         QCOMPARE(readAll(controlPath()), controlAfter);
     }
     // Nothing but the settings and the control file is left in the data folder.
-    QStringList expected = {QStringLiteral("kelvo.ini")};
+    QStringList expected = { QStringLiteral("kelvo.ini") };
     if (!controlAfter.isNull())
         expected << QStringLiteral("kelvo.ctl");
     expected.sort();
-    QCOMPARE(QDir(dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                       QDir::Name),
-             expected);
+    QCOMPARE(QDir(dataDir()).entryList(
+                 QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
 }
 
 void TestSwitchIntegration::controlFileIsAFolder()
@@ -401,7 +408,7 @@ void TestSwitchIntegration::controlFileIsAFolder()
     QVERIFY(QDir().mkpath(controlPath()));
     QVERIFY(setActiveProfile(QStringLiteral("balanced")));
 
-    const Run run = runKelvo({QStringLiteral("/red")});
+    const Run run = runKelvo({ QStringLiteral("/red") });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFileInfo(controlPath()).isDir());
@@ -414,8 +421,10 @@ void TestSwitchIntegration::installedBelowOpt_data()
     QTest::addColumn<QString>("programDir");
     QTest::addColumn<QString>("expectedDataDir");
 
-    QTest::newRow("vendor folder") << "opt/Acme/Kelvo" << "var/lib/Acme/Kelvo/";
-    QTest::newRow("prefix in other case") << "OPT/Acme" << "var/lib/Acme/";
+    QTest::newRow("vendor folder") << "opt/Acme/Kelvo"
+                                   << "var/lib/Acme/Kelvo/";
+    QTest::newRow("prefix in other case") << "OPT/Acme"
+                                          << "var/lib/Acme/";
     QTest::newRow("outside opt") << "usr/local/bin" << kDataBelowRoot;
 }
 
@@ -429,7 +438,7 @@ void TestSwitchIntegration::installedBelowOpt()
     const QString program = dir + QLatin1String("/kelvo");
     QVERIFY(QFile::copy(QStringLiteral(KELVO_BINARY), program));
 
-    const Run run = runKelvo({QStringLiteral("/blue")}, program);
+    const Run run = runKelvo({ QStringLiteral("/blue") }, program);
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, 0);
     const QString expected = m_root->path() + QLatin1Char('/') + expectedDataDir;
@@ -452,8 +461,8 @@ void TestSwitchIntegration::withoutPowerDaemon()
         ? m_bareAddress
         : QStringLiteral("unix:path=") + m_root->path() + QLatin1String("/no-bus-here");
 
-    for (const QString &argument : {QStringLiteral("/red"), QStringLiteral("/green")}) {
-        const Run run = runKelvo({argument}, QStringLiteral(KELVO_BINARY), address);
+    for (const QString &argument : { QStringLiteral("/red"), QStringLiteral("/green") }) {
+        const Run run = runKelvo({ argument }, QStringLiteral(KELVO_BINARY), address);
         QVERIFY2(run.finished, qPrintable(run.diagnostics));
         QCOMPARE(run.exitCode, 0);
         if (argument == QLatin1String("/red"))

@@ -1,0 +1,135 @@
+// What the buttons do: add, edit and delete applications, open the setup.
+
+#include "mainwindow.h"
+
+#include "dialogrunner.h"
+#include "mainwindowform.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextDocument>
+
+namespace {
+
+// Anyone can name a program "<b>x</b>.exe": the question must show it as written.
+QString asPlainText(const QString &text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+} // namespace
+
+void MainWindow::on_editButton_clicked()
+{
+    QTableWidget *table = ui->appList;
+    const int row = table->currentRow();
+    if (row >= 0 && table->item(row, 0)) {
+        const QString name = table->item(row, 0)->text();
+        int level = levelOfRow(row);
+        bool always = alwaysOfRow(row);
+        if (m_context.dialogs.editApplication(this, name, &level, &always)) {
+            setLevelCell(row, level);
+            setModeCell(row, always);
+            if (AppEntry *entry = findEntry(name)) {
+                entry->level = level;
+                entry->always = always;
+                saveSettings();
+            }
+        }
+    }
+    table->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::on_addButton_clicked()
+{
+    QTableWidget *table = ui->appList;
+    QString name;
+    if (m_context.dialogs.addApplication(this, &name)) {
+        const QList<QTableWidgetItem *> found
+            = table->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found.isEmpty()) {
+            const AppEntry entry { name, 0, true };
+            table->setSortingEnabled(false);
+            table->setRowCount(table->rowCount() + 1);
+            fillRow(table->rowCount() - 1, entry);
+            table->setSortingEnabled(true);
+            selectRowOf(name);
+            apps.append(entry);
+            saveSettings();
+            updateAddButton();
+            scanEnabled = validateProfiles();
+            if (!scanEnabled)
+                stopChecks();
+            startChecks();
+        } else {
+            table->selectRow(found.first()->row());
+        }
+        on_editButton_clicked();
+    }
+    table->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::on_deleteButton_clicked()
+{
+    QTableWidget *table = ui->appList;
+    int row = table->currentRow();
+    if (row >= 0 && table->item(row, 0)) {
+        const QString name = table->item(row, 0)->text();
+        const int answer = showMessage(QMessageBox::Question, asPlainText(name),
+            tr("Do you want to delete this application from the list?"));
+        if (answer == QMessageBox::Yes) {
+            apps.removeIf([&](const AppEntry &entry) { return entry.name == name; });
+            saveSettings();
+            updateAddButton();
+            table->removeRow(row);
+            if (row == table->rowCount())
+                --row;
+            if (row >= 0)
+                table->selectRow(row);
+            if (apps.isEmpty() || !validateProfiles()) {
+                scanEnabled = false;
+                stopChecks();
+            }
+        }
+    }
+    table->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::on_setupButton_clicked()
+{
+    if (m_context.dialogs.setup(this)) {
+        saveSettings();
+        if (!apps.isEmpty())
+            scanEnabled = true;
+        // Restarted so that a new interval takes effect.
+        stopChecks();
+        startChecks();
+        applyButtonIcons(true);
+        // The pictures follow a new theme.
+        for (int row = 0; row < ui->appList->rowCount(); ++row)
+            setLevelCell(row, levelOfRow(row));
+    }
+    ui->appList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::trayActivation(QSystemTrayIcon::ActivationReason) { }
+
+void MainWindow::trayMessageClicked() { }
+
+void MainWindow::clickedRed() { }
+
+void MainWindow::clickedOrange() { }
+
+void MainWindow::clickedBlue() { }
+
+void MainWindow::about() { }
+
+void MainWindow::shutdown(QSessionManager &) { }
+
+void MainWindow::downloadCompleted(const QString &) { }
+
+void MainWindow::on_exitButton_clicked() { }
+
+void MainWindow::on_powerOptions_clicked() { }
+
+void MainWindow::on_helpButton_clicked() { }

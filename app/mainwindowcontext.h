@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+class DialogRunner;
+class IconProvider;
+struct KelvoState;
+struct Platform;
+
+// What the launch hands to the main window: the program's state, the system, the pictures and
+// the dialogs. Everything referred to outlives the window.
+struct MainWindowContext
+{
+    MainWindowContext(
+        KelvoState &state, Platform &platform, IconProvider &icons, DialogRunner &dialogs);
+
+    KelvoState &state;
+    Platform &platform; // with its desktop parts
+    IconProvider &icons;
+    DialogRunner &dialogs;
+    // Whether the desktop has a notification area: without one a minimized window stays in
+    // the taskbar instead of hiding where nobody could reach it.
+    std::function<bool()> notificationArea;
+};

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "dialogrunner.h"
+#include "fakehostfacts.h"
+#include "fakeplatform.h"
+#include "iconprovider.h"
+#include "kelvostate.h"
+#include "mainwindow.h"
+#include "platform.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Answers the main window's dialogs as the test says (cancelled unless told) and records each
+// call: "add", "edit <name> <level> <always>", "setup".
+class ScriptedDialogs : public DialogRunner
+{
+public:
+    std::function<bool(QString *name)> add;
+    std::function<bool(int *level, bool *always)> edit;
+    std::function<bool()> setupAnswer;
+    QStringList calls;
+
+    bool addApplication(QWidget *, QString *name) override
+    {
+        calls << QStringLiteral("add");
+        return add && add(name);
+    }
+    bool editApplication(QWidget *, const QString &name, int *level, bool *always) override
+    {
+        calls << QStringLiteral("edit %1 %2 %3").arg(name).arg(*level).arg(*always);
+        return edit && edit(level, always);
+    }
+    bool setup(QWidget *) override
+    {
+        calls << QStringLiteral("setup");
+        return setupAnswer && setupAnswer();
+    }
+};
+
+// The main window with its engine state readable.
+class ProbeWindow : public MainWindow
+{
+public:
+    using MainWindow::exitConfirmed;
+    using MainWindow::MainWindow;
+    using MainWindow::scanEnabled;
+    using MainWindow::scanTimerId;
+
+    int checkTicks = 0;
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == scanTimerId)
+            ++checkTicks;
+        MainWindow::timerEvent(event);
+    }
+};
+
+// Schemes the fake system has; Orange and Red share the third.
+const QString kGreen = QStringLiteral("{11111111-1111-1111-1111-111111111111}");
+const QString kBlue = QStringLiteral("{22222222-2222-2222-2222-222222222222}");
+const QString kRed = QStringLiteral("{33333333-3333-3333-3333-333333333333}");
+const QString kGone = QStringLiteral("{99999999-9999-9999-9999-999999999999}");
+
+// One application line of an INI file: name, level, always.
+struct IniApp
+{
+    QString name;
+    int level = 0;
+    bool always = true;
+};
+
+// A settings file in a temporary folder, a fake system and the window made on them.
+class MainWindowBench
+{
+public:
+    QTemporaryDir dir;
+    Platform platform;
+    FakeSchemeRegistry *schemes = nullptr;
+    FakeHostFacts *host = nullptr;
+    KelvoState state;
+    std::unique_ptr<IconProvider> icons;
+    ScriptedDialogs dialogs;
+    bool notificationArea = true;
+    std::unique_ptr<ProbeWindow> window;
+
+    MainWindowBench()
+    {
+        auto registry = std::make_unique<FakeSchemeRegistry>();
+        schemes = registry.get();
+        for (const QString &guid : { kGreen, kBlue, kRed })
+            schemes->add(SchemeRoot::User, QUuid(guid).toString(QUuid::WithoutBraces),
+                QStringLiteral("Scheme ") + guid.mid(1, 1));
+        platform.schemes = std::move(registry);
+        platform.resources = std::make_unique<FakeResourceStrings>();
+        auto facts = std::make_unique<FakeHostFacts>();
+        host = facts.get();
+        platform.host = std::move(facts);
+        icons = std::make_unique<IconProvider>(QOperatingSystemVersion::Windows10, QIcon());
+    }
+
+    ~MainWindowBench()
+    {
+        window.reset();
+        state.settings.reset();
+    }
+
+    QString path() const { return dir.filePath(QStringLiteral("kelvo.ini")); }
+
+    // A usable setup (Green, Blue, Red) with the given applications; greenScheme replaces
+    // Green's GUID.
+    void writeIni(const QList<IniApp> &apps, const QString &greenScheme = kGreen, int refresh = 60)
+    {
+        QByteArray ini
+            = "[GUI]\nIcons=yes\nStyle=Modern\n\n[General]\nRefresh=" + QByteArray::number(refresh)
+            + "\n\n[Profiles]\n1\\uuid=" + greenScheme.toLatin1() + "\n2\\uuid=" + kBlue.toLatin1()
+            + "\n3\\uuid=" + kRed.toLatin1() + "\n4\\uuid=" + kRed.toLatin1() + "\nsize=4\n";
+        if (!apps.isEmpty()) {
+            ini += "\n[Applications]\n";
+            for (int i = 0; i < apps.size(); ++i) {
+                const QByteArray n = QByteArray::number(i + 1);
+                ini += n + "\\name=" + apps[i].name.toUtf8() + '\n' + n
+                    + "\\mode=" + QByteArray::number(apps[i].level) + '\n' + n
+                    + "\\always=" + (apps[i].always ? "true" : "false") + '\n';
+            }
+            ini += "size=" + QByteArray::number(apps.size()) + '\n';
+        }
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ini);
+    }
+
+    // Opens the settings and builds the window as the launch does, and shows it.
+    ProbeWindow *open()
+    {
+        state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        MainWindowContext context(state, platform, *icons, dialogs);
+        context.notificationArea = [this] { return notificationArea; };
+        window = std::make_unique<ProbeWindow>(context);
+        window->setVisible(true);
+        return window.get();
+    }
+
+    QTableWidget *table() const
+    {
+        return window->findChild<QTableWidget *>(QStringLiteral("appList"));
+    }
+    QPushButton *button(const char *name) const
+    {
+        return window->findChild<QPushButton *>(QLatin1String(name));
+    }
+    QAction *action(const char *name) const
+    {
+        return window->findChild<QAction *>(QLatin1String(name));
+    }
+
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < table()->rowCount(); ++row)
+            names << table()->item(row, 0)->text();
+        return names;
+    }
+
+    // The name of the one selected row; empty when nothing is selected.
+    QString selectedName() const
+    {
+        const QList<QTableWidgetItem *> items = table()->selectedItems();
+        return items.size() == 1 ? items.first()->text() : QString();
+    }
+
+    QLabel *cell(int row, int column) const
+    {
+        return qobject_cast<QLabel *>(table()->cellWidget(row, column));
+    }
+
+    // Which of the candidate pictures a cell shows; empty when none.
+    QString pictureOf(int row, int column) const
+    {
+        const QLabel *label = cell(row, column);
+        if (!label || label->pixmap().isNull())
+            return QString();
+        const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const std::pair<IconId, const char *> candidates[]
+            = { { IconId::StatusGreen, "green" }, { IconId::StatusBlue, "blue" },
+                  { IconId::StatusOrange, "orange" }, { IconId::StatusRed, "red" },
+                  { IconId::ModeAlways, "always" }, { IconId::ModeForeground, "foreground" } };
+        for (const auto &[id, name] : candidates) {
+            const QImage candidate
+                = icons->icon(id)
+                      .pixmap(QSize(64, 64))
+                      .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .toImage()
+                      .convertToFormat(QImage::Format_ARGB32);
+            if (candidate == shown)
+                return QLatin1String(name);
+        }
+        return QStringLiteral("unknown");
+    }
+
+    // The file as another process would read it now.
+    QVariant stored(const QString &key) const
+    {
+        state.settings->sync();
+        return QSettings(path(), QSettings::IniFormat).value(key);
+    }
+
+    QStringList storedNames() const
+    {
+        state.settings->sync();
+        QSettings file(path(), QSettings::IniFormat);
+        QStringList names;
+        const int n = file.beginReadArray(QStringLiteral("Applications"));
+        for (int i = 0; i < n; ++i) {
+            file.setArrayIndex(i);
+            names << file.value(QStringLiteral("name")).toString();
+        }
+        file.endArray();
+        return names;
+    }
+
+    bool storedHasApplications() const
+    {
+        state.settings->sync();
+        return QSettings(path(), QSettings::IniFormat)
+            .childGroups()
+            .contains(QStringLiteral("Applications"));
+    }
+};
+
+inline QList<IniApp> namedApps(const QStringList &names)
+{
+    QList<IniApp> apps;
+    for (const QString &name : names)
+        apps.append({ name, 0, true });
+    return apps;
+}
