@@ -23,6 +23,7 @@ MainWindowContext::MainWindowContext(
     , icons(icons)
     , dialogs(dialogs)
     , notificationArea(&QSystemTrayIcon::isSystemTrayAvailable)
+    , restoreThroughWindowState(QGuiApplication::platformName() == QLatin1String("windows"))
 {
 }
 
@@ -135,7 +136,7 @@ void MainWindow::changeEvent(QEvent *event)
                 QTimer::singleShot(0, this, &QWidget::hide);
             showAction->setEnabled(true);
             minimizeAction->setEnabled(false);
-        } else {
+        } else if (isVisible() || m_context.restoreThroughWindowState) {
             showMainDlg();
         }
     }

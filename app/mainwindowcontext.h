@@ -21,4 +21,9 @@ struct MainWindowContext
     // Whether the desktop has a notification area: without one a minimized window stays in
     // the taskbar instead of hiding where nobody could reach it.
     std::function<bool()> notificationArea;
+    // Whether a restore request (a second start's) reaches the hidden window as a change of its
+    // state, as on Windows. Elsewhere the request comes through the single-instance callback,
+    // and the window system reports a hidden window as no longer minimized: that must not
+    // bring the window back.
+    bool restoreThroughWindowState;
 };

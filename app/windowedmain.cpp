@@ -27,6 +27,8 @@ int runMainWindow(Platform &platform, KelvoState &state)
     DialogRunner dialogs;
     auto window = std::make_unique<MainWindow>(MainWindowContext(state, platform, *icons, dialogs));
     window->setVisible(true);
+    // Later starts in this session hand their restore request to this window.
+    platform.singleInstance->become([w = window.get()] { w->showMainDlg(); });
     const int result = QApplication::exec();
     window.reset();
     state.settings.reset();
@@ -43,6 +45,14 @@ extern "C" int kelvoWindowedMain(int argc, char *argv[], Platform *platform, Kel
     if (!openSettings(*state, *platform->folders, QCoreApplication::applicationDirPath()))
         return -1;
     installTranslators(QLocale::system().name(), &application);
-
-    return runMainWindow(*platform, *state);
+    // One instance per desktop session: a second start shows the first one's window and ends.
+    if (platform->singleInstance->handOver()) {
+        state->settings.reset();
+        return -1;
+    }
+    const int result = runMainWindow(*platform, *state);
+    // The desktop parts go while the application object they were made under still exists.
+    platform->singleInstance.reset();
+    platform->host.reset();
+    return result;
 }

@@ -93,6 +93,7 @@ public:
     std::unique_ptr<IconProvider> icons;
     ScriptedDialogs dialogs;
     bool notificationArea = true;
+    bool restoreThroughWindowState = false;
     std::unique_ptr<ProbeWindow> window;
 
     MainWindowBench()
@@ -147,6 +148,7 @@ public:
         state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
         MainWindowContext context(state, platform, *icons, dialogs);
         context.notificationArea = [this] { return notificationArea; };
+        context.restoreThroughWindowState = restoreThroughWindowState;
         window = std::make_unique<ProbeWindow>(context);
         window->setVisible(true);
         return window.get();

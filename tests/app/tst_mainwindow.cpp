@@ -25,6 +25,8 @@ private Q_SLOTS:
     void closeRule_data();
     void closeRule();
     void showEntryBringsTheWindowBack();
+    void hiddenWindowLeavingMinimized_data();
+    void hiddenWindowLeavingMinimized();
     void languageChangeRetranslatesTheButtons();
     void checkIntervalOfZeroDoesNotSpin();
 };
@@ -323,6 +325,30 @@ void TestMainWindow::showEntryBringsTheWindowBack()
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(bench.action("showAction")->isEnabled());
     QVERIFY(!bench.action("minimizeAction")->isEnabled());
+}
+
+void TestMainWindow::hiddenWindowLeavingMinimized_data()
+{
+    QTest::addColumn<bool>("restoreThroughWindowState");
+    // Windows: a second start's restore request arrives as this state change.
+    QTest::newRow("restore request") << true;
+    // X11: the window system reports the withdrawn window as no longer minimized.
+    QTest::newRow("withdrawn window") << false;
+}
+
+void TestMainWindow::hiddenWindowLeavingMinimized()
+{
+    QFETCH(bool, restoreThroughWindowState);
+    MainWindowBench bench;
+    bench.restoreThroughWindowState = restoreThroughWindowState;
+    bench.writeIni(namedApps({ QStringLiteral("game.exe") }));
+    ProbeWindow *window = bench.open();
+    QTRY_VERIFY(!window->isVisible());
+
+    window->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->isVisible(), restoreThroughWindowState);
+    QCOMPARE(bench.action("showAction")->isEnabled(), !restoreThroughWindowState);
 }
 
 void TestMainWindow::languageChangeRetranslatesTheButtons()
