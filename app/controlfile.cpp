@@ -29,8 +29,8 @@ bool writeFresh(const QString &path, const QByteArray &text)
 
     QFile fresh;
     for (int attempt = 0; attempt < 8 && !fresh.isOpen(); ++attempt) {
-        fresh.setFileName(path + QLatin1Char('.')
-                          + QString::number(QRandomGenerator::global()->generate(), 16));
+        fresh.setFileName(
+            path + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 16));
         // NewOnly creates exclusively and never follows a link planted under the new name.
         fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
@@ -56,10 +56,17 @@ bool writeControlFile(const QString &dataFolder, PlanLevel level)
 {
     const char *text = nullptr;
     switch (level) {
-    case Level::Blue: text = "BLUE"; break;
-    case Level::Orange: text = "ORANGE"; break;
-    case Level::Red: text = "RED"; break;
-    default: return false;
+    case Level::Blue:
+        text = "BLUE";
+        break;
+    case Level::Orange:
+        text = "ORANGE";
+        break;
+    case Level::Red:
+        text = "RED";
+        break;
+    default:
+        return false;
     }
     return writeFresh(controlFilePath(dataFolder), QByteArray(text));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const SchemeRoot kRoots[] = {SchemeRoot::User, SchemeRoot::Default};
+const SchemeRoot kRoots[] = { SchemeRoot::User, SchemeRoot::Default };
 
 QString resolveIndirect(const QString &raw, const ResourceStrings &resources)
 {
@@ -33,7 +33,7 @@ QString resolveIndirect(const QString &raw, const ResourceStrings &resources)
 // The name from the first place that has the key; the second is read only when the first
 // has no such key at all. False when the system cannot tell.
 bool nameOf(const SchemeRegistry &registry, const ResourceStrings &resources,
-            const QString &keyName, QString *name)
+    const QString &keyName, QString *name)
 {
     name->clear();
     for (SchemeRoot root : kRoots) {
@@ -62,16 +62,16 @@ QString schemeFriendlyName(const FriendlyNameValue &value, const ResourceStrings
 
     QString name = raw.startsWith(QLatin1Char('@')) ? resolveIndirect(raw, resources) : raw;
 
-    const QString suffix =
-        QLatin1Char(' ') + QCoreApplication::translate("winfuncs", "(recommended)");
+    const QString suffix
+        = QLatin1Char(' ') + QCoreApplication::translate("winfuncs", "(recommended)");
     const int at = name.indexOf(suffix);
     if (at >= 0)
         name.truncate(at);
     return name;
 }
 
-QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
-                                        const ResourceStrings &resources)
+QList<SchemeInfo> enumeratePowerSchemes(
+    const SchemeRegistry &registry, const ResourceStrings &resources)
 {
     QList<SchemeInfo> list;
     for (SchemeRoot root : kRoots) {
@@ -83,17 +83,17 @@ QList<SchemeInfo> enumeratePowerSchemes(const SchemeRegistry &registry,
             if (name.isEmpty())
                 continue;
             const QUuid guid(key.keyName);
-            const bool known = std::any_of(list.cbegin(), list.cend(),
-                                           [&](const SchemeInfo &s) { return s.guid == guid; });
+            const bool known = std::any_of(
+                list.cbegin(), list.cend(), [&](const SchemeInfo &s) { return s.guid == guid; });
             if (!known)
-                list.append({guid, name});
+                list.append({ guid, name });
         }
     }
     return list;
 }
 
-bool validateProfiles(ProfileTable &profiles, const SchemeRegistry &registry,
-                      const ResourceStrings &resources)
+bool validateProfiles(
+    ProfileTable &profiles, const SchemeRegistry &registry, const ResourceStrings &resources)
 {
     for (SchemeInfo &profile : profiles) {
         if (profile.guid.isNull()) {
@@ -111,5 +111,5 @@ bool validateProfiles(ProfileTable &profiles, const SchemeRegistry &registry,
     }
     return !profiles[Level::Green].guid.isNull()
         && !(profiles[Level::Blue].guid.isNull() && profiles[Level::Orange].guid.isNull()
-             && profiles[Level::Red].guid.isNull());
+            && profiles[Level::Red].guid.isNull());
 }

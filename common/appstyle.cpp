@@ -13,10 +13,7 @@ QString appStyleName()
     return QStringLiteral("Fusion");
 }
 
-bool selectAppStyle()
-{
-    return QApplication::setStyle(appStyleName()) != nullptr;
-}
+bool selectAppStyle() { return QApplication::setStyle(appStyleName()) != nullptr; }
 
 QIcon programIcon()
 {

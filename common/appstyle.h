@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QString>
 
-// The Qt style both programs use: the native Vista style where Qt has it (Windows), Fusion elsewhere.
+// The Qt style both programs use: the native Vista style where Qt has it (Windows), Fusion
+// elsewhere.
 QString appStyleName();
 
 // Sets the application's style; call before the first window is created. False when Qt could

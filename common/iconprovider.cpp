@@ -2,9 +2,10 @@
 
 #include <QOperatingSystemVersion>
 
-IconProvider::IconProvider(const QOperatingSystemVersion &windowsVersion,
-                           const QIcon &powerOptionsIcon)
-    : m_powerOptionsIcon(powerOptionsIcon), m_osDefaultTheme(osDefaultThemeFor(windowsVersion))
+IconProvider::IconProvider(
+    const QOperatingSystemVersion &windowsVersion, const QIcon &powerOptionsIcon)
+    : m_powerOptionsIcon(powerOptionsIcon)
+    , m_osDefaultTheme(osDefaultThemeFor(windowsVersion))
 {
 }
 
@@ -16,20 +17,11 @@ bool IconProvider::setTheme(IconTheme theme)
     return true;
 }
 
-IconTheme IconProvider::theme() const
-{
-    return m_theme;
-}
+IconTheme IconProvider::theme() const { return m_theme; }
 
-void IconProvider::setIconsInButtons(bool on)
-{
-    m_iconsInButtons = on;
-}
+void IconProvider::setIconsInButtons(bool on) { m_iconsInButtons = on; }
 
-bool IconProvider::iconsInButtons() const
-{
-    return m_iconsInButtons;
-}
+bool IconProvider::iconsInButtons() const { return m_iconsInButtons; }
 
 IconTheme IconProvider::effectiveTheme() const
 {

@@ -12,10 +12,28 @@ IconTheme osDefaultThemeFor(const QOperatingSystemVersion &windowsVersion)
 QString iconResourcePath(IconTheme effectiveTheme, IconId id)
 {
     static const char *const names[IconIdCount] = {
-        "ok",           "cancel",      "close",      "exit",       "prev",      "next",
-        "refresh",      "add",         "edit",       "delete",     "help",      "info",
-        "update",       "status_green", "status_blue", "status_orange", "status_red",
-        "status_off",   "configure",   "powercfg",   "mode_always", "mode_foreground",
+        "ok",
+        "cancel",
+        "close",
+        "exit",
+        "prev",
+        "next",
+        "refresh",
+        "add",
+        "edit",
+        "delete",
+        "help",
+        "info",
+        "update",
+        "status_green",
+        "status_blue",
+        "status_orange",
+        "status_red",
+        "status_off",
+        "configure",
+        "powercfg",
+        "mode_always",
+        "mode_foreground",
     };
     const int index = int(id);
     if (index < 0 || index >= IconIdCount)

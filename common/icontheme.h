@@ -38,5 +38,6 @@ constexpr int IconIdCount = int(IconId::ModeForeground) + 1;
 IconTheme osDefaultThemeFor(const QOperatingSystemVersion &windowsVersion);
 
 // The resource path of the picture for a Classic or Modern theme; empty for Default, for an
-// identifier outside the table, and for PowerOptions under Classic (that one comes from the system).
+// identifier outside the table, and for PowerOptions under Classic (that one comes from the
+// system).
 QString iconResourcePath(IconTheme effectiveTheme, IconId id);

@@ -6,10 +6,7 @@
 
 ActionPage::ActionPage() = default;
 
-MyWizard *ActionPage::myWizard() const
-{
-    return qobject_cast<MyWizard *>(wizard());
-}
+MyWizard *ActionPage::myWizard() const { return qobject_cast<MyWizard *>(wizard()); }
 
 void ActionPage::initializePage()
 {
@@ -20,10 +17,7 @@ void ActionPage::initializePage()
     }
 }
 
-bool ActionPage::validatePage()
-{
-    return true;
-}
+bool ActionPage::validatePage() { return true; }
 
 void ActionPage::runJob()
 {

@@ -20,7 +20,7 @@ LicensePage::LicensePage()
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
-                     + QLatin1String(Product::productVersion));
+        + QLatin1String(Product::productVersion));
 
     QFont subtitleFont = font();
     subtitleFont.setPointSize(subtitleFont.pointSize() + 3);

@@ -1,11 +1,11 @@
 #include "mywizard.h"
 
 #include "actionpage.h"
-#include "displayscale.h"
-#include "installengine.h"
-#include "icontheme.h"
 #include "adminrights.h"
 #include "applicationpresence.h"
+#include "displayscale.h"
+#include "icontheme.h"
+#include "installengine.h"
 #include "installerlock.h"
 #include "licensepage.h"
 #include "systemuifont.h"
@@ -31,8 +31,8 @@ MyWizard::MyWizard(const WizardSystem &system)
     setFont(fixedUiFont(system.windowsVersion));
 
     // Asked before this wizard has a title or a window, so only another installer is found.
-    const bool otherInstaller =
-        system.lock && !system.lock->acquire(QLatin1String(Product::setupTitle));
+    const bool otherInstaller
+        = system.lock && !system.lock->acquire(QLatin1String(Product::setupTitle));
     setWindowTitle(QLatin1String(Product::setupTitle));
 
     setUpButtons();
@@ -80,13 +80,15 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
     if (otherInstaller)
         return tr("Another instance of this installer application is already running!");
     if (system.windowsVersion < QOperatingSystemVersion(QOperatingSystemVersion::Windows, 6, 0))
-        return tr("The minimum Windows version required to\ninstall this application is Windows Vista!");
+        return tr(
+            "The minimum Windows version required to\ninstall this application is Windows Vista!");
     if (!system.rights || !system.rights->isAdministrator())
         return tr("You need administrator rights to run this installer application!");
     if (system.application
-        && system.application->isRunning(QLatin1String(Product::productName),
-                                         QLatin1String(Product::shortName)))
-        return tr("The %1 application is currently active.\nPlease exit it, then restart this installer.")
+        && system.application->isRunning(
+            QLatin1String(Product::productName), QLatin1String(Product::shortName)))
+        return tr(
+            "The %1 application is currently active.\nPlease exit it, then restart this installer.")
             .arg(QLatin1String(Product::productName));
     return QString();
 }
@@ -99,10 +101,10 @@ void MyWizard::setUpButtons()
         SetupIconId iconId;
         QString caption;
     } buttons[] = {
-        {BackButton, SetupIconId::Prev, tr("&Back")},
-        {NextButton, SetupIconId::Next, tr("&Next")},
-        {CancelButton, SetupIconId::Cancel, tr("Cancel")},
-        {FinishButton, SetupIconId::Ok, tr("&Continue")},
+        { BackButton, SetupIconId::Prev, tr("&Back") },
+        { NextButton, SetupIconId::Next, tr("&Next") },
+        { CancelButton, SetupIconId::Cancel, tr("Cancel") },
+        { FinishButton, SetupIconId::Ok, tr("&Continue") },
     };
     const int iconSide = scaledBy(16, displayScale);
     for (const auto &b : buttons) {
@@ -122,17 +124,15 @@ QSize MyWizard::minimumSizeFor(const QSize &desktop)
     return QSize(800, 600);
 }
 
-QIcon MyWizard::icon(SetupIconId id) const
-{
-    return setupIcon(id, classicIcons, explorerIcon);
-}
+QIcon MyWizard::icon(SetupIconId id) const { return setupIcon(id, classicIcons, explorerIcon); }
 
-int MyWizard::showMessage(QMessageBox::Icon icon, const QString &text, const QString &informativeText,
-                          const QString &text1, const QString &text2, const QString &text3)
+int MyWizard::showMessage(QMessageBox::Icon icon, const QString &text,
+    const QString &informativeText, const QString &text1, const QString &text2,
+    const QString &text3)
 {
     return showInstallerMessage(
-        this, displayScale, [this](SetupIconId id) { return this->icon(id); }, icon, text, informativeText,
-        text1, text2, text3);
+        this, displayScale, [this](SetupIconId id) { return this->icon(id); }, icon, text,
+        informativeText, text1, text2, text3);
 }
 
 void MyWizard::resizeEvent(QResizeEvent *event)
@@ -141,7 +141,7 @@ void MyWizard::resizeEvent(QResizeEvent *event)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
         move((r.left() + r.right()) / 2 - (width() - 1) / 2,
-             (r.top() + r.bottom()) / 2 - (height() - 1) / 2);
+            (r.top() + r.bottom()) / 2 - (height() - 1) / 2);
     }
     QWizard::resizeEvent(event);
 }
@@ -152,7 +152,7 @@ void MyWizard::onCurrentIdChanged(int id)
         return;
     QAbstractButton *focus = button(FinishButton);
     if (installMode == InstallMode::VersionConflict) {
-        for (WizardButton which : {BackButton, FinishButton}) {
+        for (WizardButton which : { BackButton, FinishButton }) {
             button(which)->setEnabled(false);
             button(which)->setVisible(false);
         }
@@ -169,7 +169,7 @@ void MyWizard::accept()
     if (processState == ProcessState::Idle && currentId() == ActionPageId) {
         if (!currentPage()->validatePage())
             return;
-        for (WizardButton which : {BackButton, CancelButton}) {
+        for (WizardButton which : { BackButton, CancelButton }) {
             button(which)->setEnabled(false);
             button(which)->setVisible(false);
         }
@@ -183,10 +183,7 @@ void MyWizard::accept()
     }
 }
 
-void MyWizard::reject()
-{
-    close();
-}
+void MyWizard::reject() { close(); }
 
 void MyWizard::closeEvent(QCloseEvent *event)
 {
@@ -200,7 +197,8 @@ void MyWizard::closeEvent(QCloseEvent *event)
         event->accept();
         break;
     case ProcessState::Idle:
-        if (showMessage(QMessageBox::Question, tr("Are you sure you want to close the installer?\n"))
+        if (showMessage(
+                QMessageBox::Question, tr("Are you sure you want to close the installer?\n"))
             == QMessageBox::Yes)
             event->accept();
         else
@@ -209,7 +207,4 @@ void MyWizard::closeEvent(QCloseEvent *event)
     }
 }
 
-void MyWizard::startProcessing()
-{
-    Q_EMIT runInstaller();
-}
+void MyWizard::startProcessing() { Q_EMIT runInstaller(); }

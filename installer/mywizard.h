@@ -46,8 +46,8 @@ public:
 
     // A modal message titled like the wizard; the button the user chose.
     int showMessage(QMessageBox::Icon icon, const QString &text,
-                    const QString &informativeText = QString(), const QString &text1 = QString(),
-                    const QString &text2 = QString(), const QString &text3 = QString());
+        const QString &informativeText = QString(), const QString &text1 = QString(),
+        const QString &text2 = QString(), const QString &text3 = QString());
 
     // W/2 × H/2 of the desktop when W/2 is at least 800, else 800 × 600.
     static QSize minimumSizeFor(const QSize &desktop);

@@ -7,10 +7,7 @@ const char *const productName = "Kelvaro";
 const char *const shortName = "kelvo";
 const char *const productVersion = KELVARO_VERSION;
 
-QString companyUrl()
-{
-    return QStringLiteral(KELVARO_COMPANY_URL);
-}
+QString companyUrl() { return QStringLiteral(KELVARO_COMPANY_URL); }
 
 // Program files carry no ".exe" outside Windows.
 #ifdef Q_OS_WIN
@@ -19,15 +16,12 @@ QString companyUrl()
 #define KELVARO_EXE ""
 #endif
 
-QStringList setupFiles()
-{
-    return {QStringLiteral("setup" KELVARO_EXE)};
-}
+QStringList setupFiles() { return { QStringLiteral("setup" KELVARO_EXE) }; }
 
 QStringList programFiles()
 {
-    QStringList files{QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
-                      QStringLiteral("kelvo_de.pdf")};
+    QStringList files { QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
+        QStringLiteral("kelvo_de.pdf") };
 #ifndef Q_OS_WIN
     // kelvo's windowed part, loaded from the program folder.
     files.insert(1, QStringLiteral("libkelvo_gui.so"));

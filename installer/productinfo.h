@@ -27,4 +27,10 @@ QString formatVersion(int version);
 
 enum class ProcessState { Idle = 0, Processing = 1, Aborted = 2, Completed = 3 };
 
-enum class InstallMode { InitialInstall = 0, Reinstall = 1, Upgrade = 2, VersionConflict = 3, Uninstall = 4 };
+enum class InstallMode {
+    InitialInstall = 0,
+    Reinstall = 1,
+    Upgrade = 2,
+    VersionConflict = 3,
+    Uninstall = 4
+};

@@ -32,8 +32,8 @@ SetupIconId wizardIconFor(QMessageBox::StandardButton code)
 
 int showInstallerMessage(QWidget *wizard, int displayScale,
     const std::function<QIcon(SetupIconId)> &wizardIcon, QMessageBox::Icon icon,
-    const QString &text, const QString &informativeText, const QString &text1,
-    const QString &text2, const QString &text3)
+    const QString &text, const QString &informativeText, const QString &text1, const QString &text2,
+    const QString &text3)
 {
     MessageOrigin origin;
     origin.window = wizard;

@@ -10,7 +10,7 @@ enum class SchemeRoot { User = 0, Default = 1 };
 struct FriendlyNameValue
 {
     bool readable = false; // false: the value is missing or could not be read
-    QString raw;           // the value up to its first NUL character
+    QString raw; // the value up to its first NUL character
 };
 
 struct SchemeKey
@@ -30,10 +30,11 @@ class SchemeRegistry
 {
 public:
     virtual ~SchemeRegistry() = default;
-    // The scheme keys below root in enumeration order; false (and nothing) when root cannot be opened.
+    // The scheme keys below root in enumeration order; false (and nothing) when root cannot be
+    // opened.
     virtual bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const = 0;
     // The FriendlyName of root\keyName: Found; NoSuchKey when that key cannot be opened;
     // CannotTell when the system cannot answer now, so the caller keeps what it knew.
-    virtual SchemeLookup readFriendlyName(SchemeRoot root, const QString &keyName,
-                                          FriendlyNameValue *value) const = 0;
+    virtual SchemeLookup readFriendlyName(
+        SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const = 0;
 };

@@ -29,7 +29,4 @@ bool EnvStrings::expandEnvironment(const QString &text, QString *expanded) const
     return true;
 }
 
-bool EnvStrings::loadString(const QString &, unsigned, QString *) const
-{
-    return false;
-}
+bool EnvStrings::loadString(const QString &, unsigned, QString *) const { return false; }

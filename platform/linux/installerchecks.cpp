@@ -20,7 +20,8 @@ bool LockFileInstallerLock::acquire(const QString &setupTitle)
         return true;
     QString name = setupTitle;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    auto lock = std::make_unique<QLockFile>(QDir(m_lockFolder).filePath(name + QLatin1String(".lock")));
+    auto lock
+        = std::make_unique<QLockFile>(QDir(m_lockFolder).filePath(name + QLatin1String(".lock")));
     // A lock left by an installer that died is taken over.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
@@ -30,10 +31,7 @@ bool LockFileInstallerLock::acquire(const QString &setupTitle)
     return lock->error() != QLockFile::LockFailedError;
 }
 
-bool EuidAdminRights::isAdministrator() const
-{
-    return geteuid() == 0;
-}
+bool EuidAdminRights::isAdministrator() const { return geteuid() == 0; }
 
 ProcessApplicationPresence::ProcessApplicationPresence(const ProcessList &processes)
     : m_processes(processes)
@@ -44,7 +42,6 @@ bool ProcessApplicationPresence::isRunning(const QString &, const QString &progr
 {
     const qint64 self = QCoreApplication::applicationPid();
     const QList<ProcessInfo> processes = m_processes.snapshot();
-    return std::any_of(processes.cbegin(), processes.cend(), [&](const ProcessInfo &p) {
-        return p.pid != self && p.programFile == programFile;
-    });
+    return std::any_of(processes.cbegin(), processes.cend(),
+        [&](const ProcessInfo &p) { return p.pid != self && p.programFile == programFile; });
 }

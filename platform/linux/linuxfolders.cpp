@@ -22,13 +22,24 @@ QString LinuxFolders::folderPath(int csidl) const
 {
     const char *relative = nullptr;
     switch (csidl) {
-    case Csidl::CommonAppData: relative = "var/lib/"; break;
+    case Csidl::CommonAppData:
+        relative = "var/lib/";
+        break;
     case Csidl::ProgramFiles:
-    case Csidl::ProgramFilesX86: relative = "opt/"; break;
-    case Csidl::CommonPrograms: relative = "usr/local/share/applications/"; break;
-    case Csidl::CommonStartup: relative = "etc/xdg/autostart/"; break;
-    case Csidl::System: relative = "usr/bin/"; break;
-    default: return QString();
+    case Csidl::ProgramFilesX86:
+        relative = "opt/";
+        break;
+    case Csidl::CommonPrograms:
+        relative = "usr/local/share/applications/";
+        break;
+    case Csidl::CommonStartup:
+        relative = "etc/xdg/autostart/";
+        break;
+    case Csidl::System:
+        relative = "usr/bin/";
+        break;
+    default:
+        return QString();
     }
     return m_root + QLatin1String(relative);
 }

@@ -16,8 +16,14 @@ namespace {
 class PowerSwitchRef : public PowerSwitch
 {
 public:
-    explicit PowerSwitchRef(PowerProfiles *profiles) : m_profiles(profiles) {}
-    long setActiveScheme(const QUuid &scheme) override { return m_profiles->setActiveScheme(scheme); }
+    explicit PowerSwitchRef(PowerProfiles *profiles)
+        : m_profiles(profiles)
+    {
+    }
+    long setActiveScheme(const QUuid &scheme) override
+    {
+        return m_profiles->setActiveScheme(scheme);
+    }
 
 private:
     PowerProfiles *m_profiles;

@@ -15,20 +15,20 @@ struct ServiceName
 
 // Newer daemons own the first name; 0.12 and older only the second.
 const ServiceName kServices[] = {
-    {"org.freedesktop.UPower.PowerProfiles", "/org/freedesktop/UPower/PowerProfiles"},
-    {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles"},
+    { "org.freedesktop.UPower.PowerProfiles", "/org/freedesktop/UPower/PowerProfiles" },
+    { "net.hadess.PowerProfiles", "/net/hadess/PowerProfiles" },
 };
 
 const char *const kPropertiesInterface = "org.freedesktop.DBus.Properties";
 const int kTimeoutMs = 5000;
 
 // The profiles every daemon knows, so activating one needs no list first.
-const char *const kKnownProfiles[] = {"performance", "balanced", "power-saver"};
+const char *const kKnownProfiles[] = { "performance", "balanced", "power-saver" };
 
 const char *const kLabels[][2] = {
-    {"performance", QT_TRANSLATE_NOOP("winfuncs", "Performance")},
-    {"balanced", QT_TRANSLATE_NOOP("winfuncs", "Balanced")},
-    {"power-saver", QT_TRANSLATE_NOOP("winfuncs", "Power Saver")},
+    { "performance", QT_TRANSLATE_NOOP("winfuncs", "Performance") },
+    { "balanced", QT_TRANSLATE_NOOP("winfuncs", "Balanced") },
+    { "power-saver", QT_TRANSLATE_NOOP("winfuncs", "Power Saver") },
 };
 
 } // namespace
@@ -59,9 +59,8 @@ QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
     *ok = false;
     if (!locateService())
         return QVariant();
-    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path,
-                                                       QLatin1String(kPropertiesInterface),
-                                                       QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, m_path, QLatin1String(kPropertiesInterface), QStringLiteral("Get"));
     call << m_interface << name;
     const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -78,9 +77,9 @@ bool PowerProfiles::locateService() const
         return false;
     // Ask for a cheap property at each well-known name; the first that answers is the daemon.
     for (const ServiceName &candidate : kServices) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QLatin1String(candidate.service), QLatin1String(candidate.path),
-            QLatin1String(kPropertiesInterface), QStringLiteral("Get"));
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(candidate.service),
+            QLatin1String(candidate.path), QLatin1String(kPropertiesInterface),
+            QStringLiteral("Get"));
         call << QString::fromLatin1(candidate.service) << QStringLiteral("ActiveProfile");
         const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
@@ -128,8 +127,8 @@ bool PowerProfiles::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) cons
     return true;
 }
 
-SchemeLookup PowerProfiles::readFriendlyName(SchemeRoot root, const QString &keyName,
-                                             FriendlyNameValue *value) const
+SchemeLookup PowerProfiles::readFriendlyName(
+    SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const
 {
     if (root != SchemeRoot::User)
         return SchemeLookup::NoSuchKey;
@@ -169,9 +168,8 @@ long PowerProfiles::setActiveScheme(const QUuid &scheme)
     if (!locateService())
         return 1;
 
-    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path,
-                                                       QLatin1String(kPropertiesInterface),
-                                                       QStringLiteral("Set"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, m_path, QLatin1String(kPropertiesInterface), QStringLiteral("Set"));
     call << m_interface << QStringLiteral("ActiveProfile")
          << QVariant::fromValue(QDBusVariant(profile));
     const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);

@@ -13,8 +13,8 @@ class PowerProfiles : public SchemeRegistry, public PowerSwitch
 public:
     bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
     // CannotTell on any D-Bus failure: the daemon may not be up yet.
-    SchemeLookup readFriendlyName(SchemeRoot root, const QString &keyName,
-                                  FriendlyNameValue *value) const override;
+    SchemeLookup readFriendlyName(
+        SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const override;
     long setActiveScheme(const QUuid &scheme) override;
 
     // The scheme GUID of a profile name.

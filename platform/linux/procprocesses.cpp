@@ -55,7 +55,8 @@ QList<ProcessInfo> ProcProcesses::snapshot() const
             if (!argv0.isEmpty())
                 info.programFile = QFileInfo(QFile::decodeName(argv0)).fileName();
             else
-                info.programFile = QString::fromLocal8Bit(readSmall(base + QLatin1String("comm"))).trimmed();
+                info.programFile
+                    = QString::fromLocal8Bit(readSmall(base + QLatin1String("comm"))).trimmed();
         }
         if (!info.programFile.isEmpty())
             list.append(info);

@@ -10,6 +10,7 @@ QList<ProcessInfo> WinProcessList::snapshot() const
         return list;
     list.reserve(qsizetype(entries.size()));
     for (const wincore::ProcessEntry &entry : entries)
-        list.append({ qint64(entry.pid), qint64(entry.parentPid), QString::fromStdWString(entry.exeFile) });
+        list.append(
+            { qint64(entry.pid), qint64(entry.parentPid), QString::fromStdWString(entry.exeFile) });
     return list;
 }

@@ -44,8 +44,8 @@ private:
     // The data folder holds nothing but what a test puts there.
     QStringList folderEntries() const
     {
-        return QDir(m_state.dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                          | QDir::NoDotAndDotDot);
+        return QDir(m_state.dataFolder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
 private Q_SLOTS:
@@ -128,7 +128,7 @@ private Q_SLOTS:
         writeRaw(path(), "previous content");
         QCOMPARE(writeControlFile(m_state.dataFolder, PlanLevel(level)), written);
         QCOMPARE(readAll(path()), content);
-        QCOMPARE(folderEntries(), QStringList{QStringLiteral("kelvo.ctl")});
+        QCOMPARE(folderEntries(), QStringList { QStringLiteral("kelvo.ctl") });
     }
 
     void writeCreatesTheFile()
@@ -136,13 +136,14 @@ private Q_SLOTS:
         applySwitch(m_state, Level::Red, m_power);
         QCOMPARE(readAll(path()), QByteArray("RED"));
         QCOMPARE(int(readControlFile(m_state.dataFolder)), 3);
-        QCOMPARE(m_power.activated, QList<QUuid>{kRed});
+        QCOMPARE(m_power.activated, QList<QUuid> { kRed });
     }
 
     void writeLeavesAReadOnlyFileAlone()
     {
         writeRaw(path(), "BLUE");
-        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         if (QFileInfo(path()).isWritable())
             QSKIP("running as root: a read-only file is still writable");
         applySwitch(m_state, Level::Red, m_power);
@@ -169,7 +170,7 @@ private Q_SLOTS:
         const QFileInfo written(path());
         QVERIFY(!written.isSymLink());
         QCOMPARE(readAll(path()), QByteArray("RED"));
-        QCOMPARE(m_power.activated, QList<QUuid>{kRed});
+        QCOMPARE(m_power.activated, QList<QUuid> { kRed });
     }
 
     void writeReplacesADanglingLink()
@@ -201,7 +202,7 @@ private Q_SLOTS:
             m_state.profiles[Level::Green].guid = QUuid();
         applySwitch(m_state, Level::Green, m_power);
         QVERIFY(!QFileInfo::exists(path()));
-        QCOMPARE(m_power.activated, greenHasScheme ? QList<QUuid>{kGreen} : QList<QUuid>{});
+        QCOMPARE(m_power.activated, greenHasScheme ? QList<QUuid> { kGreen } : QList<QUuid> {});
     }
 };
 

@@ -23,13 +23,11 @@ public:
 
 QUuid uuid(int n)
 {
-    return QUuid(QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')));
+    return QUuid(
+        QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')));
 }
 
-QString key(int n)
-{
-    return uuid(n).toString(QUuid::WithoutBraces);
-}
+QString key(int n) { return uuid(n).toString(QUuid::WithoutBraces); }
 
 } // namespace
 
@@ -63,33 +61,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("plain") << true << "Balanced" << "Balanced";
-        QTest::newRow("unreadable") << false << "Balanced" << "";
-        QTest::newRow("empty") << true << "" << "";
-        QTest::newRow("recommended cut") << true << "Balanced (recommended)" << "Balanced";
-        QTest::newRow("cut at first occurrence")
-            << true << "A (recommended) B (recommended)" << "A";
+        QTest::newRow("plain") << true << "Balanced"
+                               << "Balanced";
+        QTest::newRow("unreadable") << false << "Balanced"
+                                    << "";
+        QTest::newRow("empty") << true << ""
+                               << "";
+        QTest::newRow("recommended cut") << true << "Balanced (recommended)"
+                                         << "Balanced";
+        QTest::newRow("cut at first occurrence") << true << "A (recommended) B (recommended)"
+                                                 << "A";
         QTest::newRow("no blank before suffix") << true << "Balanced(recommended)"
                                                 << "Balanced(recommended)";
         QTest::newRow("suffix is case-sensitive") << true << "Balanced (Recommended)"
                                                   << "Balanced (Recommended)";
-        QTest::newRow("up to first NUL") << true << QStringLiteral("Eco") + QChar(0) + "junk" << "Eco";
+        QTest::newRow("up to first NUL") << true << QStringLiteral("Eco") + QChar(0) + "junk"
+                                         << "Eco";
         QTest::newRow("indirect resolved")
-            << true << "@%SystemRoot%\\system32\\powrprof.dll,-14,Saver fallback" << "Power saver";
+            << true << "@%SystemRoot%\\system32\\powrprof.dll,-14,Saver fallback"
+            << "Power saver";
         QTest::newRow("indirect positive number")
-            << true << "@%SystemRoot%\\system32\\powrprof.dll,14,Saver fallback" << "Power saver";
+            << true << "@%SystemRoot%\\system32\\powrprof.dll,14,Saver fallback"
+            << "Power saver";
         QTest::newRow("resolved string loses suffix")
-            << true << "@%SystemRoot%\\system32\\powrprof.dll,-15,x" << "High performance";
+            << true << "@%SystemRoot%\\system32\\powrprof.dll,-15,x"
+            << "High performance";
         QTest::newRow("module missing")
-            << true << "@%SystemRoot%\\system32\\gone.dll,-14,Saver fallback" << "Saver fallback";
-        QTest::newRow("string missing")
-            << true << "@%SystemRoot%\\system32\\powrprof.dll,-99,Other" << "Other";
+            << true << "@%SystemRoot%\\system32\\gone.dll,-14,Saver fallback"
+            << "Saver fallback";
+        QTest::newRow("string missing") << true << "@%SystemRoot%\\system32\\powrprof.dll,-99,Other"
+                                        << "Other";
         QTest::newRow("number not numeric")
-            << true << "@%SystemRoot%\\system32\\powrprof.dll,abc,Kept" << "Kept";
-        QTest::newRow("one comma") << true << "@gone.dll,Only after comma" << "Only after comma";
-        QTest::newRow("no comma") << true << "@nothing here" << "@nothing here";
-        QTest::newRow("empty fallback") << true << "@gone.dll,-1," << "";
-        QTest::newRow("fallback after last comma") << true << "@gone.dll,-1,a,b" << "b";
+            << true << "@%SystemRoot%\\system32\\powrprof.dll,abc,Kept"
+            << "Kept";
+        QTest::newRow("one comma") << true << "@gone.dll,Only after comma"
+                                   << "Only after comma";
+        QTest::newRow("no comma") << true << "@nothing here"
+                                  << "@nothing here";
+        QTest::newRow("empty fallback") << true << "@gone.dll,-1,"
+                                        << "";
+        QTest::newRow("fallback after last comma") << true << "@gone.dll,-1,a,b"
+                                                   << "b";
     }
 
     void friendlyName()
@@ -107,7 +119,7 @@ private Q_SLOTS:
     {
         FakeResourceStrings failing = m_resources;
         failing.expansionFails = true;
-        FriendlyNameValue value{true, "@%SystemRoot%\\system32\\powrprof.dll,-14,Fallback"};
+        FriendlyNameValue value { true, "@%SystemRoot%\\system32\\powrprof.dll,-14,Fallback" };
         QCOMPARE(schemeFriendlyName(value, failing), QStringLiteral("Fallback"));
     }
 
@@ -115,8 +127,9 @@ private Q_SLOTS:
     {
         GermanSuffix german;
         QCoreApplication::installTranslator(&german);
-        const QString english = schemeFriendlyName({true, "Balanced (recommended)"}, m_resources);
-        const QString germanName = schemeFriendlyName({true, "Ausbalanciert (empfohlen)"}, m_resources);
+        const QString english = schemeFriendlyName({ true, "Balanced (recommended)" }, m_resources);
+        const QString germanName
+            = schemeFriendlyName({ true, "Ausbalanciert (empfohlen)" }, m_resources);
         QCoreApplication::removeTranslator(&german);
         QCOMPARE(english, QStringLiteral("Balanced (recommended)"));
         QCOMPARE(germanName, QStringLiteral("Ausbalanciert"));
@@ -168,22 +181,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<QUuid>>("kept");
 
         const QUuid none;
-        QTest::newRow("green and red") << QList<QUuid>{uuid(1), none, none, uuid(3)} << true
-                                       << QList<QUuid>{uuid(1), none, none, uuid(3)};
-        QTest::newRow("green only") << QList<QUuid>{uuid(1), none, none, none} << false
-                                    << QList<QUuid>{uuid(1), none, none, none};
-        QTest::newRow("green deleted") << QList<QUuid>{uuid(9), uuid(2), none, none} << false
-                                       << QList<QUuid>{none, uuid(2), none, none};
-        QTest::newRow("other level deleted")
-            << QList<QUuid>{uuid(1), uuid(9), uuid(2), none} << true
-            << QList<QUuid>{uuid(1), none, uuid(2), none};
-        QTest::newRow("only default place") << QList<QUuid>{uuid(1), uuid(4), none, none} << true
-                                            << QList<QUuid>{uuid(1), uuid(4), none, none};
-        QTest::newRow("scheme without name is gone")
-            << QList<QUuid>{uuid(1), uuid(5), none, none} << false
-            << QList<QUuid>{uuid(1), none, none, none};
-        QTest::newRow("nothing") << QList<QUuid>{none, none, none, none} << false
-                                 << QList<QUuid>{none, none, none, none};
+        QTest::newRow("green and red") << QList<QUuid> { uuid(1), none, none, uuid(3) } << true
+                                       << QList<QUuid> { uuid(1), none, none, uuid(3) };
+        QTest::newRow("green only") << QList<QUuid> { uuid(1), none, none, none } << false
+                                    << QList<QUuid> { uuid(1), none, none, none };
+        QTest::newRow("green deleted") << QList<QUuid> { uuid(9), uuid(2), none, none } << false
+                                       << QList<QUuid> { none, uuid(2), none, none };
+        QTest::newRow("other level deleted") << QList<QUuid> { uuid(1), uuid(9), uuid(2),
+            none } << true << QList<QUuid> { uuid(1), none, uuid(2), none };
+        QTest::newRow("only default place") << QList<QUuid> { uuid(1), uuid(4), none, none } << true
+                                            << QList<QUuid> { uuid(1), uuid(4), none, none };
+        QTest::newRow("scheme without name is gone") << QList<QUuid> { uuid(1), uuid(5), none,
+            none } << false << QList<QUuid> { uuid(1), none, none, none };
+        QTest::newRow("nothing") << QList<QUuid> { none, none, none, none } << false
+                                 << QList<QUuid> { none, none, none, none };
     }
 
     void validate()
@@ -219,9 +230,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<QUuid>>("stored");
         QTest::addColumn<bool>("usable");
         const QUuid none;
-        QTest::newRow("complete setup") << QList<QUuid>{uuid(1), none, none, uuid(3)} << true;
-        QTest::newRow("green alone") << QList<QUuid>{uuid(1), none, none, none} << false;
-        QTest::newRow("unknown guids") << QList<QUuid>{uuid(8), uuid(9), none, none} << true;
+        QTest::newRow("complete setup") << QList<QUuid> { uuid(1), none, none, uuid(3) } << true;
+        QTest::newRow("green alone") << QList<QUuid> { uuid(1), none, none, none } << false;
+        QTest::newRow("unknown guids") << QList<QUuid> { uuid(8), uuid(9), none, none } << true;
     }
 
     void validateWhenTheSystemCannotTell()

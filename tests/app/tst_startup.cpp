@@ -50,7 +50,8 @@ private Q_SLOTS:
 
         const QString x86 = QStringLiteral("C:/Program Files (x86)/");
         const QString native = QStringLiteral("C:/Program Files/");
-        QTest::newRow("usual") << x86 << native << "C:/Program Files (x86)/Ostrafen Engineering/kelvo"
+        QTest::newRow("usual") << x86 << native
+                               << "C:/Program Files (x86)/Ostrafen Engineering/kelvo"
                                << "C:/ProgramData/Ostrafen Engineering/kelvo/";
         QTest::newRow("case differs")
             << x86 << native << "C:/PROGRAM FILES (X86)/Ostrafen Engineering/kelvo"
@@ -97,8 +98,8 @@ private Q_SLOTS:
         folders.paths[Csidl::CommonAppData] = m_dir.path() + QStringLiteral("/common/");
         KelvoState state;
         QVERIFY(openSettings(state, folders, QStringLiteral("/elsewhere")));
-        QCOMPARE(state.dataFolder,
-                 m_dir.path() + QStringLiteral("/common/Ostrafen Engineering/kelvo/"));
+        QCOMPARE(
+            state.dataFolder, m_dir.path() + QStringLiteral("/common/Ostrafen Engineering/kelvo/"));
         QCOMPARE(state.settingsFilePath, state.dataFolder + QStringLiteral("kelvo.ini"));
         QVERIFY(QFileInfo(state.dataFolder).isDir());
         QVERIFY(state.settings != nullptr);
@@ -149,8 +150,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QFile ini(folder + QStringLiteral("kelvo.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Profiles]\n1\\uuid=%1\n2\\uuid={00000000-0000-0000-0000-000000000000}\n"
-                                 "3\\uuid=\n4\\uuid=%2\nsize=4\n")
+        ini.write(QStringLiteral(
+            "[Profiles]\n1\\uuid=%1\n2\\uuid={00000000-0000-0000-0000-000000000000}\n"
+            "3\\uuid=\n4\\uuid=%2\nsize=4\n")
                       .arg(green.toString(), red.toString())
                       .toUtf8());
         ini.close();
@@ -175,9 +177,9 @@ private Q_SLOTS:
             QVERIFY(result.open(QIODevice::ReadOnly));
             QCOMPARE(result.readAll(), content);
         }
-        const QList<QUuid> expected = activatedLevel == 3 ? QList<QUuid>{red}
-            : activatedLevel == 0                         ? QList<QUuid>{green}
-                                                          : QList<QUuid>{};
+        const QList<QUuid> expected = activatedLevel == 3 ? QList<QUuid> { red }
+            : activatedLevel == 0                         ? QList<QUuid> { green }
+                                                          : QList<QUuid> {};
         QCOMPARE(calls->activated, expected);
     }
 };

@@ -14,19 +14,15 @@ const QOperatingSystemVersion windows7 = QOperatingSystemVersion::Windows7;
 const QOperatingSystemVersion windows10 = QOperatingSystemVersion::Windows10;
 
 const char *const themeNames[] = { "ok", "cancel", "close", "exit", "prev", "next", "refresh",
-                                   "add", "edit", "delete", "help", "info", "update",
-                                   "status_green", "status_blue", "status_orange",
-                                   "status_red", "status_off", "configure" };
+    "add", "edit", "delete", "help", "info", "update", "status_green", "status_blue",
+    "status_orange", "status_red", "status_off", "configure" };
 
 QImage pixels(const QIcon &icon)
 {
     return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage resource(const QString &path)
-{
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
-}
+QImage resource(const QString &path) { return QImage(path).convertToFormat(QImage::Format_ARGB32); }
 
 // A picture the system would supply for the power options.
 QIcon systemPowerIcon()
@@ -71,7 +67,8 @@ void TestIconProvider::pictureForTheme_data()
     QTest::addColumn<QString>("folder");
 
     QTest::newRow("default on Windows 7") << windows7 << 0 << "classic";
-    QTest::newRow("default on Windows 8") << QOperatingSystemVersion(QOperatingSystemVersion::Windows8) << 0 << "modern";
+    QTest::newRow("default on Windows 8")
+        << QOperatingSystemVersion(QOperatingSystemVersion::Windows8) << 0 << "modern";
     QTest::newRow("default on Windows 10") << windows10 << 0 << "modern";
     QTest::newRow("classic on Windows 10") << windows10 << 1 << "classic";
     QTest::newRow("modern on Windows 7") << windows7 << 2 << "modern";
@@ -111,11 +108,13 @@ void TestIconProvider::powerOptions_data()
     QTest::addColumn<QString>("expected"); // "system", "none" or a resource path
 
     QTest::newRow("modern on Windows 7") << windows7 << 2 << true << ":/icons/modern/powercfg.png";
-    QTest::newRow("default on Windows 10") << windows10 << 0 << true << ":/icons/modern/powercfg.png";
+    QTest::newRow("default on Windows 10")
+        << windows10 << 0 << true << ":/icons/modern/powercfg.png";
     QTest::newRow("classic") << windows10 << 1 << true << "system";
     QTest::newRow("default on Windows 7") << windows7 << 0 << true << "system";
     QTest::newRow("classic, nothing from the system") << windows7 << 1 << false << "none";
-    QTest::newRow("modern, nothing from the system") << windows7 << 2 << false << ":/icons/modern/powercfg.png";
+    QTest::newRow("modern, nothing from the system")
+        << windows7 << 2 << false << ":/icons/modern/powercfg.png";
 }
 
 void TestIconProvider::powerOptions()
@@ -146,7 +145,7 @@ void TestIconProvider::modePicturesIgnoreTheme()
         QVERIFY(provider.setTheme(IconTheme(theme)));
         QVERIFY(pixels(provider.icon(IconId::ModeAlways)) == resource(":/icons/mode_always.png"));
         QVERIFY(pixels(provider.icon(IconId::ModeForeground))
-                == resource(":/icons/mode_foreground.png"));
+            == resource(":/icons/mode_foreground.png"));
     }
     QVERIFY(resource(":/icons/mode_always.png") != resource(":/icons/mode_foreground.png"));
 }
@@ -159,7 +158,7 @@ void TestIconProvider::statusPicturesInLevelColours_data()
     for (const char *theme : { "classic", "modern" }) {
         const auto row = [&](const char *name, QColor colour) {
             QTest::addRow("%s %s", theme, name)
-                    << QStringLiteral(":/icons/%1/%2.png").arg(theme, name) << colour;
+                << QStringLiteral(":/icons/%1/%2.png").arg(theme, name) << colour;
         };
         row("status_green", QColor(0, 192, 0));
         row("status_blue", QColor(0, 0, 255));
@@ -175,8 +174,8 @@ void TestIconProvider::statusPicturesInLevelColours()
     QFETCH(QColor, level);
 
     // What a tray of 16 pixels shows: the average colour of the opaque pixels.
-    const QImage small = QImage(name).scaled(16, 16, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+    const QImage small
+        = QImage(name).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     double r = 0, g = 0, b = 0, weight = 0;
     for (int y = 0; y < small.height(); ++y) {
         for (int x = 0; x < small.width(); ++x) {
@@ -280,7 +279,7 @@ void TestIconProvider::construction()
 
     // Other systems count as Windows 8 or later.
     QCOMPARE(osDefaultThemeFor(QOperatingSystemVersion(QOperatingSystemVersion::Unknown, 5, 1)),
-             IconTheme::Modern);
+        IconTheme::Modern);
 }
 
 void TestIconProvider::identifierOutsideTable()
@@ -300,7 +299,7 @@ void TestIconProvider::resourceFiles_data()
     for (const char *theme : { "classic", "modern" })
         for (const char *name : themeNames)
             QTest::addRow("%s/%s", theme, name)
-                    << QStringLiteral(":/icons/%1/%2.png").arg(theme, name) << QSize(32, 32);
+                << QStringLiteral(":/icons/%1/%2.png").arg(theme, name) << QSize(32, 32);
     QTest::newRow("powercfg") << ":/icons/modern/powercfg.png" << QSize(32, 32);
     QTest::newRow("mode_always") << ":/icons/mode_always.png" << QSize(32, 32);
     QTest::newRow("mode_foreground") << ":/icons/mode_foreground.png" << QSize(32, 32);

@@ -30,26 +30,38 @@ void TestSystemUiFont::messageFont_data()
     QTest::addColumn<bool>("isItalic");
 
     // Sizes: points from a negative height, rounded half up, then truncated.
-    QTest::newRow("-12 at 96 dpi") << -12L << 400L << 0 << 96 << 9 << -1 << int(QFont::Normal) << false;
-    QTest::newRow("-15 at 120 dpi") << -15L << 400L << 0 << 120 << 9 << -1 << int(QFont::Normal) << false;
-    QTest::newRow("-13 at 96 dpi rounds up") << -13L << 400L << 0 << 96 << 10 << -1 << int(QFont::Normal) << false;
-    QTest::newRow("-11 at 96 dpi") << -11L << 400L << 0 << 96 << 8 << -1 << int(QFont::Normal) << false;
-    QTest::newRow("-24 at 192 dpi") << -24L << 400L << 0 << 192 << 9 << -1 << int(QFont::Normal) << false;
-    QTest::newRow("positive height is pixels") << 16L << 400L << 0 << 96 << -1 << 16 << int(QFont::Normal) << false;
-    QTest::newRow("no dpi reckons with 96") << -12L << 400L << 0 << 0 << 9 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("-12 at 96 dpi")
+        << -12L << 400L << 0 << 96 << 9 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("-15 at 120 dpi")
+        << -15L << 400L << 0 << 120 << 9 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("-13 at 96 dpi rounds up")
+        << -13L << 400L << 0 << 96 << 10 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("-11 at 96 dpi")
+        << -11L << 400L << 0 << 96 << 8 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("-24 at 192 dpi")
+        << -24L << 400L << 0 << 192 << 9 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("positive height is pixels")
+        << 16L << 400L << 0 << 96 << -1 << 16 << int(QFont::Normal) << false;
+    QTest::newRow("no dpi reckons with 96")
+        << -12L << 400L << 0 << 0 << 9 << -1 << int(QFont::Normal) << false;
     // Weights.
-    QTest::newRow("550 normal") << -12L << 550L << 0 << 96 << 9 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("550 normal") << -12L << 550L << 0 << 96 << 9 << -1 << int(QFont::Normal)
+                                << false;
     QTest::newRow("399 light") << -12L << 399L << 0 << 96 << 9 << -1 << int(QFont::Light) << false;
     QTest::newRow("0 light") << -12L << 0L << 0 << 96 << 9 << -1 << int(QFont::Light) << false;
-    QTest::newRow("600 demibold") << -12L << 600L << 0 << 96 << 9 << -1 << int(QFont::DemiBold) << false;
-    QTest::newRow("699 demibold") << -12L << 699L << 0 << 96 << 9 << -1 << int(QFont::DemiBold) << false;
+    QTest::newRow("600 demibold") << -12L << 600L << 0 << 96 << 9 << -1 << int(QFont::DemiBold)
+                                  << false;
+    QTest::newRow("699 demibold") << -12L << 699L << 0 << 96 << 9 << -1 << int(QFont::DemiBold)
+                                  << false;
     QTest::newRow("700 bold") << -12L << 700L << 0 << 96 << 9 << -1 << int(QFont::Bold) << false;
     QTest::newRow("899 bold") << -12L << 899L << 0 << 96 << 9 << -1 << int(QFont::Bold) << false;
     QTest::newRow("900 black") << -12L << 900L << 0 << 96 << 9 << -1 << int(QFont::Black) << false;
-    QTest::newRow("1000 black") << -12L << 1000L << 0 << 96 << 9 << -1 << int(QFont::Black) << false;
+    QTest::newRow("1000 black") << -12L << 1000L << 0 << 96 << 9 << -1 << int(QFont::Black)
+                                << false;
     // Italic only for exactly 1.
     QTest::newRow("italic 1") << -12L << 400L << 1 << 96 << 9 << -1 << int(QFont::Normal) << true;
-    QTest::newRow("italic 255") << -12L << 400L << 255 << 96 << 9 << -1 << int(QFont::Normal) << false;
+    QTest::newRow("italic 255") << -12L << 400L << 255 << 96 << 9 << -1 << int(QFont::Normal)
+                                << false;
     QTest::newRow("italic 2") << -12L << 400L << 2 << 96 << 9 << -1 << int(QFont::Normal) << false;
 }
 
@@ -88,8 +100,10 @@ void TestSystemUiFont::fixedFont_data()
                         << "Tahoma" << 8;
     QTest::newRow("Vista") << QOperatingSystemVersion(QOperatingSystemVersion::Windows, 6, 0)
                            << "Segoe UI" << 9;
-    QTest::newRow("7") << QOperatingSystemVersion(QOperatingSystemVersion::Windows7) << "Segoe UI" << 9;
-    QTest::newRow("10") << QOperatingSystemVersion(QOperatingSystemVersion::Windows10) << "Segoe UI" << 9;
+    QTest::newRow("7") << QOperatingSystemVersion(QOperatingSystemVersion::Windows7) << "Segoe UI"
+                       << 9;
+    QTest::newRow("10") << QOperatingSystemVersion(QOperatingSystemVersion::Windows10) << "Segoe UI"
+                        << 9;
 }
 
 void TestSystemUiFont::fixedFont()

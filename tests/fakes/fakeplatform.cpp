@@ -21,8 +21,8 @@ bool FakeSchemeRegistry::listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys)
     return true;
 }
 
-SchemeLookup FakeSchemeRegistry::readFriendlyName(SchemeRoot root, const QString &keyName,
-                                                  FriendlyNameValue *value) const
+SchemeLookup FakeSchemeRegistry::readFriendlyName(
+    SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const
 {
     if (cannotTell)
         return SchemeLookup::CannotTell;
@@ -44,7 +44,8 @@ bool FakeResourceStrings::expandEnvironment(const QString &text, QString *expand
         return false;
     QString out = text;
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        out.replace(QLatin1Char('%') + it.key() + QLatin1Char('%'), it.value(), Qt::CaseInsensitive);
+        out.replace(
+            QLatin1Char('%') + it.key() + QLatin1Char('%'), it.value(), Qt::CaseInsensitive);
     *expanded = out;
     return true;
 }

@@ -40,15 +40,15 @@ public:
     void add(SchemeRoot root, const QString &keyName, const QString &friendlyName);
 
     bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
-    SchemeLookup readFriendlyName(SchemeRoot root, const QString &keyName,
-                                  FriendlyNameValue *value) const override;
+    SchemeLookup readFriendlyName(
+        SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const override;
 };
 
 class FakeResourceStrings : public ResourceStrings
 {
 public:
-    QHash<QString, QString> environment;               // %NAME% → value
-    QHash<QString, QHash<unsigned, QString>> modules;  // module file → id → text
+    QHash<QString, QString> environment; // %NAME% → value
+    QHash<QString, QHash<unsigned, QString>> modules; // module file → id → text
     bool expansionFails = false;
 
     bool expandEnvironment(const QString &text, QString *expanded) const override;

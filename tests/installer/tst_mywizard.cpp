@@ -83,10 +83,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("appRunning");
         QTest::addColumn<QString>("message");
 
-        const QString another = "Another instance of this installer application is already running!";
-        const QString vista = "The minimum Windows version required to\ninstall this application is Windows Vista!";
+        const QString another
+            = "Another instance of this installer application is already running!";
+        const QString vista
+            = "The minimum Windows version required to\ninstall this application is Windows Vista!";
         const QString rights = "You need administrator rights to run this installer application!";
-        const QString active = "The Kelvaro application is currently active.\nPlease exit it, then restart this installer.";
+        const QString active = "The Kelvaro application is currently active.\nPlease exit it, then "
+                               "restart this installer.";
         QTest::newRow("all pass") << false << false << true << false << QString();
         QTest::newRow("another installer first") << true << true << false << true << another;
         QTest::newRow("old windows before rights") << false << true << false << true << vista;
@@ -118,9 +121,9 @@ private Q_SLOTS:
             QCOMPARE(m_application.askedProgram, QStringLiteral("kelvo"));
             return;
         }
-        QCOMPARE(answers.texts, QStringList{message});
-        QCOMPARE(answers.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
-        QCOMPARE(answers.buttonTexts, QStringList{QStringLiteral("Close")});
+        QCOMPARE(answers.texts, QStringList { message });
+        QCOMPARE(answers.icons, QList<QMessageBox::Icon> { QMessageBox::Critical });
+        QCOMPARE(answers.buttonTexts, QStringList { QStringLiteral("Close") });
         QCOMPARE(int(wizard.processState), int(ProcessState::Aborted));
         QVERIFY(wizard.engine == nullptr);
 
@@ -141,10 +144,8 @@ private Q_SLOTS:
         {
             QWizard::WizardButton which;
             const char *text;
-        } expected[] = {{QWizard::BackButton, "&Back"},
-                        {QWizard::NextButton, "&Next"},
-                        {QWizard::CancelButton, "Cancel"},
-                        {QWizard::FinishButton, "&Continue"}};
+        } expected[] = { { QWizard::BackButton, "&Back" }, { QWizard::NextButton, "&Next" },
+            { QWizard::CancelButton, "Cancel" }, { QWizard::FinishButton, "&Continue" } };
         for (const auto &e : expected) {
             QAbstractButton *button = wizard.button(e.which);
             QCOMPARE(button->text(), QLatin1String(e.text));
@@ -184,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(modern.icon(SetupIconId(-1)).isNull());
         MyWizard classic(system(QOperatingSystemVersion::Windows7));
         QVERIFY(classic.classicIcons);
-        QVERIFY(modern.icon(SetupIconId::Ok).pixmap(32).toImage() != classic.icon(SetupIconId::Ok).pixmap(32).toImage());
+        QVERIFY(modern.icon(SetupIconId::Ok).pixmap(32).toImage()
+            != classic.icon(SetupIconId::Ok).pixmap(32).toImage());
     }
 
     void close_data()
@@ -193,8 +195,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("reply");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("idle yes") << int(ProcessState::Idle) << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("idle no") << int(ProcessState::Idle) << int(QMessageBox::No) << true << false;
+        QTest::newRow("idle yes") << int(ProcessState::Idle) << int(QMessageBox::Yes) << true
+                                  << true;
+        QTest::newRow("idle no") << int(ProcessState::Idle) << int(QMessageBox::No) << true
+                                 << false;
         QTest::newRow("processing") << int(ProcessState::Processing) << 0 << false << false;
         QTest::newRow("completed") << int(ProcessState::Completed) << 0 << false << false;
         QTest::newRow("aborted") << int(ProcessState::Aborted) << 0 << false << true;
@@ -218,11 +222,13 @@ private Q_SLOTS:
         wizard.reject();
         QCOMPARE(!wizard.isVisible(), closed);
         QCOMPARE(answers.texts,
-                 asked ? QStringList{QStringLiteral("Are you sure you want to close the installer?\n")}
-                       : QStringList{});
+            asked
+                ? QStringList { QStringLiteral("Are you sure you want to close the installer?\n") }
+                : QStringList {});
         if (asked) {
-            QCOMPARE(answers.icons, QList<QMessageBox::Icon>{QMessageBox::Question});
-            QCOMPARE(answers.buttonTexts, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+            QCOMPARE(answers.icons, QList<QMessageBox::Icon> { QMessageBox::Question });
+            QCOMPARE(answers.buttonTexts,
+                (QStringList { QStringLiteral("&Yes"), QStringLiteral("&No") }));
         }
     }
 
@@ -274,10 +280,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("backShown");
         QTest::addColumn<bool>("finishShown");
         QTest::addColumn<int>("focused");
-        QTest::newRow("initial") << int(InstallMode::InitialInstall) << true << true << int(QWizard::FinishButton);
-        QTest::newRow("upgrade") << int(InstallMode::Upgrade) << true << true << int(QWizard::FinishButton);
-        QTest::newRow("uninstall") << int(InstallMode::Uninstall) << false << true << int(QWizard::FinishButton);
-        QTest::newRow("conflict") << int(InstallMode::VersionConflict) << false << false << int(QWizard::CancelButton);
+        QTest::newRow("initial") << int(InstallMode::InitialInstall) << true << true
+                                 << int(QWizard::FinishButton);
+        QTest::newRow("upgrade") << int(InstallMode::Upgrade) << true << true
+                                 << int(QWizard::FinishButton);
+        QTest::newRow("uninstall")
+            << int(InstallMode::Uninstall) << false << true << int(QWizard::FinishButton);
+        QTest::newRow("conflict") << int(InstallMode::VersionConflict) << false << false
+                                  << int(QWizard::CancelButton);
     }
 
     void actionPageButtons()

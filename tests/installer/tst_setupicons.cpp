@@ -43,12 +43,12 @@ void TestSetupIcons::table()
 
     const QIcon explorer(QPixmap(16, 16));
     for (bool classic : { true, false }) {
-        const QString path =
-                QStringLiteral(":/icons/%1/%2.png").arg(classic ? "classic" : "modern", name);
+        const QString path
+            = QStringLiteral(":/icons/%1/%2.png").arg(classic ? "classic" : "modern", name);
         const QIcon icon = setupIcon(SetupIconId(id), classic, explorer);
         QVERIFY2(!icon.isNull(), qPrintable(path));
-        QVERIFY2(pixels(icon) == QImage(path).convertToFormat(QImage::Format_ARGB32),
-                 qPrintable(path));
+        QVERIFY2(
+            pixels(icon) == QImage(path).convertToFormat(QImage::Format_ARGB32), qPrintable(path));
     }
 }
 
@@ -67,8 +67,10 @@ void TestSetupIcons::otherIdentifiers()
 {
     const QIcon explorer(QPixmap(16, 16));
     for (int id : { -1, 8, 19, 1000 }) {
-        QVERIFY2(setupIcon(SetupIconId(id), true, explorer).isNull(), qPrintable(QString::number(id)));
-        QVERIFY2(setupIcon(SetupIconId(id), false, explorer).isNull(), qPrintable(QString::number(id)));
+        QVERIFY2(
+            setupIcon(SetupIconId(id), true, explorer).isNull(), qPrintable(QString::number(id)));
+        QVERIFY2(
+            setupIcon(SetupIconId(id), false, explorer).isNull(), qPrintable(QString::number(id)));
     }
 }
 
@@ -83,7 +85,7 @@ void TestSetupIcons::installerCarriesItsSet()
 
     // The application's other pictures stay out of the installer.
     for (const char *path : { ":/icons/classic/add.png", ":/icons/modern/status_red.png",
-                              ":/icons/modern/powercfg.png", ":/icons/mode_always.png" })
+             ":/icons/modern/powercfg.png", ":/icons/mode_always.png" })
         QVERIFY2(!QFile::exists(QString::fromLatin1(path)), path);
 }
 

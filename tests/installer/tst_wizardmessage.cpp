@@ -47,16 +47,16 @@ private Q_SLOTS:
         QTest::addColumn<Codes>("iconIds");
         const int ok = int(SetupIconId::Ok), cancel = int(SetupIconId::Cancel),
                   close = int(SetupIconId::Close), refresh = int(SetupIconId::Refresh);
-        QTest::newRow("question")
-            << int(QMessageBox::Question)
-            << Codes { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }
-            << Codes { ok, cancel, close };
-        QTest::newRow("warning")
-            << int(QMessageBox::Warning)
-            << Codes { QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Retry }
-            << Codes { close, cancel, refresh };
-        QTest::newRow("critical")
-            << int(QMessageBox::Critical) << Codes { QMessageBox::Close } << Codes { close };
+        QTest::newRow("question") << int(QMessageBox::Question)
+                                  << Codes { QMessageBox::Yes, QMessageBox::No,
+                                         QMessageBox::Cancel }
+                                  << Codes { ok, cancel, close };
+        QTest::newRow("warning") << int(QMessageBox::Warning)
+                                 << Codes { QMessageBox::Ok, QMessageBox::Cancel,
+                                        QMessageBox::Retry }
+                                 << Codes { close, cancel, refresh };
+        QTest::newRow("critical") << int(QMessageBox::Critical) << Codes { QMessageBox::Close }
+                                  << Codes { close };
     }
 
     void buttonPictures()

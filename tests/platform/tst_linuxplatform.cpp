@@ -1,11 +1,11 @@
+#include "envstrings.h"
 #include "fakeplatform.h"
 #include "installerchecks.h"
 #include "linuxfolders.h"
-#include "procprocesses.h"
 #include "powerprofiles.h"
+#include "procprocesses.h"
 #include "procrunningprogram.h"
 #include "schemecatalogue.h"
-#include "envstrings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ void writeFile(const QString &path, const QByteArray &content)
 
 // A stand-in process: stat, and optionally an exe link, cmdline and comm.
 void addProcess(const QString &root, qint64 pid, const QByteArray &stat, const QString &exe,
-                const QByteArray &cmdline, const QByteArray &comm)
+    const QByteArray &cmdline, const QByteArray &comm)
 {
     const QString dir = root + QLatin1Char('/') + QString::number(pid);
     QVERIFY(QDir().mkpath(dir));
@@ -60,7 +60,8 @@ private Q_SLOTS:
     {
         QFETCH(int, csidl);
         QFETCH(QString, relative);
-        const QString expected = relative.isEmpty() ? QString() : QStringLiteral("/tmp/root/") + relative;
+        const QString expected
+            = relative.isEmpty() ? QString() : QStringLiteral("/tmp/root/") + relative;
         QCOMPARE(LinuxFolders(QStringLiteral("/tmp/root")).folderPath(csidl), expected);
         QCOMPARE(LinuxFolders(QStringLiteral("/tmp/root/")).folderPath(csidl), expected);
     }
@@ -70,10 +71,10 @@ private Q_SLOTS:
         QTemporaryDir proc;
         const QString root = proc.path();
         addProcess(root, 10, "10 (firefox) S 1 10", QStringLiteral("/usr/lib/firefox/firefox-bin"),
-                   QByteArray("firefox\0-P\0", 11), "firefox\n");
+            QByteArray("firefox\0-P\0", 11), "firefox\n");
         // Names may hold blanks and parentheses: the parent is counted from the last ')'.
         addProcess(root, 11, "11 (odd ) (name) S 10 11", QString(),
-                   QByteArray("/opt/game/My Game.exe\0--fast\0", 30), "My Game.exe\n");
+            QByteArray("/opt/game/My Game.exe\0--fast\0", 30), "My Game.exe\n");
         addProcess(root, 12, "12 (worker) S 10 12", QString(), QByteArray(), "worker\n");
         addProcess(root, 2, "2 (kthreadd) S 0 0", QString(), QByteArray(), "kthreadd\n");
         addProcess(root, 1, "1 (init) S 0 1", QStringLiteral("/sbin/init"), QByteArray(), "init\n");
@@ -81,7 +82,7 @@ private Q_SLOTS:
 
         QList<ProcessInfo> list = ProcProcesses(root).snapshot();
         std::sort(list.begin(), list.end(),
-                  [](const ProcessInfo &a, const ProcessInfo &b) { return a.pid < b.pid; });
+            [](const ProcessInfo &a, const ProcessInfo &b) { return a.pid < b.pid; });
         QCOMPARE(list.size(), 3);
         QCOMPARE(list[0].programFile, QStringLiteral("firefox-bin"));
         QCOMPARE(list[0].parentPid, 1);
@@ -94,8 +95,8 @@ private Q_SLOTS:
     {
         const QList<ProcessInfo> list = ProcProcesses().snapshot();
         const qint64 self = QCoreApplication::applicationPid();
-        const auto it = std::find_if(list.cbegin(), list.cend(),
-                                     [&](const ProcessInfo &p) { return p.pid == self; });
+        const auto it = std::find_if(
+            list.cbegin(), list.cend(), [&](const ProcessInfo &p) { return p.pid == self; });
         QVERIFY(it != list.cend());
         QCOMPARE(it->programFile, QStringLiteral("tst_linuxplatform"));
     }
@@ -119,11 +120,12 @@ private Q_SLOTS:
         FakeProcessList processes;
         ProcessApplicationPresence presence(processes);
         QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.processes.append({QCoreApplication::applicationPid(), 1, QStringLiteral("kelvo")});
+        processes.processes.append(
+            { QCoreApplication::applicationPid(), 1, QStringLiteral("kelvo") });
         QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.processes.append({99999, 1, QStringLiteral("kelvo-helper")});
+        processes.processes.append({ 99999, 1, QStringLiteral("kelvo-helper") });
         QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.processes.append({99998, 1, QStringLiteral("kelvo")});
+        processes.processes.append({ 99998, 1, QStringLiteral("kelvo") });
         QVERIFY(presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
     }
 
@@ -143,16 +145,17 @@ private Q_SLOTS:
         PowerProfiles power;
         const QUuid balanced = PowerProfiles::profileGuid(QStringLiteral("balanced"));
         FriendlyNameValue value;
-        QCOMPARE(power.readFriendlyName(SchemeRoot::User, balanced.toString(QUuid::WithoutBraces),
-                                        &value),
-                 SchemeLookup::CannotTell);
+        QCOMPARE(power.readFriendlyName(
+                     SchemeRoot::User, balanced.toString(QUuid::WithoutBraces), &value),
+            SchemeLookup::CannotTell);
         QVERIFY(enumeratePowerSchemes(power, EnvStrings()).isEmpty());
         ProfileTable profiles;
         profiles[Level::Green].guid = balanced;
         profiles[Level::Red].guid = PowerProfiles::profileGuid(QStringLiteral("performance"));
         QVERIFY(validateProfiles(profiles, power, EnvStrings()));
         QCOMPARE(profiles[Level::Green].guid, balanced);
-        QCOMPARE(profiles[Level::Red].guid, PowerProfiles::profileGuid(QStringLiteral("performance")));
+        QCOMPARE(
+            profiles[Level::Red].guid, PowerProfiles::profileGuid(QStringLiteral("performance")));
         QVERIFY(power.setActiveScheme(balanced) != 0);
     }
 };

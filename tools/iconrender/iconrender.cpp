@@ -42,8 +42,8 @@ QImage render(QSvgRenderer &svg, int width, int height)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform
-                           | QPainter::TextAntialiasing);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     svg.render(&painter, QRectF(0, 0, width, height));
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
@@ -78,7 +78,7 @@ QByteArray icoBytes(const QList<QImage> &images)
         QByteArray entry(16, '\0');
         entry[0] = char(image.width() >= 256 ? 0 : image.width());
         entry[1] = char(image.height() >= 256 ? 0 : image.height());
-        qToLittleEndian<quint16>(1, entry.data() + 4);  // colour planes
+        qToLittleEndian<quint16>(1, entry.data() + 4); // colour planes
         qToLittleEndian<quint16>(32, entry.data() + 6); // bits per pixel
         qToLittleEndian<quint32>(quint32(png.size()), entry.data() + 8);
         qToLittleEndian<quint32>(offset, entry.data() + 12);
@@ -106,7 +106,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 4 || (args[0] != QLatin1String("png") && args[0] != QLatin1String("ico")))
-        return fail(QStringLiteral("usage: iconrender png IN.svg OUT.png W H | ico IN.svg OUT.ico SIZE..."));
+        return fail(QStringLiteral(
+            "usage: iconrender png IN.svg OUT.png W H | ico IN.svg OUT.ico SIZE..."));
 
     QSvgRenderer svg(args[1]);
     if (!svg.isValid() || g_svgWarning)

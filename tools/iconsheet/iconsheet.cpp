@@ -19,10 +19,28 @@
 namespace {
 
 const char *const names[IconIdCount] = {
-    "Ok",           "Cancel",    "Close",      "Exit",         "Prev",         "Next",
-    "Refresh",      "Add",       "Edit",       "Delete",       "Help",         "Info",
-    "Update",       "StatusGreen", "StatusBlue", "StatusOrange", "StatusRed",    "StatusOff",
-    "Configure",    "PowerOptions", "ModeAlways", "ModeForeground",
+    "Ok",
+    "Cancel",
+    "Close",
+    "Exit",
+    "Prev",
+    "Next",
+    "Refresh",
+    "Add",
+    "Edit",
+    "Delete",
+    "Help",
+    "Info",
+    "Update",
+    "StatusGreen",
+    "StatusBlue",
+    "StatusOrange",
+    "StatusRed",
+    "StatusOff",
+    "Configure",
+    "PowerOptions",
+    "ModeAlways",
+    "ModeForeground",
 };
 
 const int rowHeight = 40;
@@ -77,8 +95,7 @@ int main(int argc, char **argv)
     const char *const heads[5] = { "16", "32", "16 white", "16 dark", "32 dark" };
     for (int t = 0; t < 2; ++t) {
         const int x0 = labelWidth + t * 5 * cellWidth;
-        p.drawText(QRect(x0, 0, 5 * cellWidth, 14), Qt::AlignCenter,
-                   t == 0 ? "Classic" : "Modern");
+        p.drawText(QRect(x0, 0, 5 * cellWidth, 14), Qt::AlignCenter, t == 0 ? "Classic" : "Modern");
         for (int c = 0; c < 5; ++c)
             p.drawText(QRect(x0 + c * cellWidth, 14, cellWidth, 14), Qt::AlignCenter, heads[c]);
     }
@@ -104,9 +121,9 @@ int main(int argc, char **argv)
     for (int t = 0; t < 2; ++t) {
         int x = 4;
         const IconId ids[] = { IconId::Ok, IconId::Cancel, IconId::Close, IconId::Refresh,
-                               IconId::Add, IconId::Edit, IconId::Delete, IconId::Configure };
-        const char *const texts[] = { "OK", "Cancel", "Close", "Refresh", "Add", "Edit",
-                                      "Delete", "Setup" };
+            IconId::Add, IconId::Edit, IconId::Delete, IconId::Configure };
+        const char *const texts[]
+            = { "OK", "Cancel", "Close", "Refresh", "Add", "Edit", "Delete", "Setup" };
         for (int b = 0; b < 8; ++b) {
             QPushButton button(QString::fromLatin1(texts[b]));
             button.setIcon(themes[t]->icon(ids[b]));
@@ -123,8 +140,10 @@ int main(int argc, char **argv)
     y += 10;
     p.drawImage(10, y, logo);
     y += logo.height() + 10;
-    p.drawText(10, y + 10, QStringLiteral("logo %1 x %2; About box 230 x 80; wizard 216 x 70")
-                                   .arg(logo.width()).arg(logo.height()));
+    p.drawText(10, y + 10,
+        QStringLiteral("logo %1 x %2; About box 230 x 80; wizard 216 x 70")
+            .arg(logo.width())
+            .arg(logo.height()));
     p.drawImage(10, y + 20, logo.scaled(230, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     p.drawImage(260, y + 20, logo.scaled(216, 70, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     y += 110 + 20;
