@@ -3,6 +3,8 @@
 #include "adminrights.h"
 #include "applicationpresence.h"
 #include "blocktransfer.h"
+#include "consolesession.h"
+#include "foregroundwindow.h"
 #include "hostfacts.h"
 #include "installerlock.h"
 #include "powerswitch.h"
@@ -34,6 +36,8 @@ struct Platform
     // and a command-line switch never loads those.
     std::unique_ptr<HostFacts> host;
     std::unique_ptr<SingleInstance> singleInstance;
+    std::unique_ptr<ForegroundWindow> foreground;
+    std::unique_ptr<ConsoleSession> session;
 };
 
 // The implementation for the operating system this program was built for (library

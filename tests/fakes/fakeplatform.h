@@ -3,6 +3,8 @@
 #include "adminrights.h"
 #include "applicationpresence.h"
 #include "blocktransfer.h"
+#include "consolesession.h"
+#include "foregroundwindow.h"
 #include "installerlock.h"
 #include "powerswitch.h"
 #include "processlist.h"
@@ -115,4 +117,28 @@ class NoBlockTransfer : public BlockTransfer
 {
 public:
     qint64 transfer(int, int, qint64) override { return -1; }
+};
+
+class FakeForegroundWindow : public ForegroundWindow
+{
+public:
+    qint64 pid = 0;
+    int asked = 0;
+    qint64 ownerPid() override
+    {
+        ++asked;
+        return pid;
+    }
+};
+
+class FakeConsoleSession : public ConsoleSession
+{
+public:
+    State answer = State::Active;
+    int asked = 0;
+    State state() override
+    {
+        ++asked;
+        return answer;
+    }
 };
