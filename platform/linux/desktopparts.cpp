@@ -2,9 +2,11 @@
 
 #include "linuxhostfacts.h"
 #include "localsocketinstance.h"
+#include "logindconsolesession.h"
 
 void addDesktopParts(Platform &platform)
 {
     platform.host = std::make_unique<LinuxHostFacts>();
     platform.singleInstance = std::make_unique<LocalSocketInstance>();
+    platform.session = std::make_unique<LogindConsoleSession>();
 }

@@ -6,6 +6,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/installerchecks.h
     ${CMAKE_CURRENT_LIST_DIR}/linuxfolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linuxfolders.h
+    ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.h
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.h
@@ -28,4 +30,5 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.h
 )
 target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network)
+target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network
+    PRIVATE kelvaro_platform)
