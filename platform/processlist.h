@@ -14,6 +14,7 @@ class ProcessList
 {
 public:
     virtual ~ProcessList() = default;
-    // One snapshot of the running processes; empty when the system cannot be asked.
-    virtual QList<ProcessInfo> snapshot() const = 0;
+    // Fills out with one snapshot of the running processes; false, with out empty, when the
+    // system cannot be asked (an empty list is a valid answer).
+    virtual bool snapshot(QList<ProcessInfo> *out) const = 0;
 };

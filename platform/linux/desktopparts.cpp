@@ -1,10 +1,14 @@
 #include "platform.h"
 
+#include "ewmhforegroundwindow.h"
 #include "linuxhostfacts.h"
 #include "localsocketinstance.h"
+#include "logindconsolesession.h"
 
 void addDesktopParts(Platform &platform)
 {
     platform.host = std::make_unique<LinuxHostFacts>();
     platform.singleInstance = std::make_unique<LocalSocketInstance>();
+    platform.foreground = std::make_unique<EwmhForegroundWindow>();
+    platform.session = std::make_unique<LogindConsoleSession>();
 }

@@ -41,7 +41,9 @@ ProcessApplicationPresence::ProcessApplicationPresence(const ProcessList &proces
 bool ProcessApplicationPresence::isRunning(const QString &, const QString &programFile) const
 {
     const qint64 self = QCoreApplication::applicationPid();
-    const QList<ProcessInfo> processes = m_processes.snapshot();
+    QList<ProcessInfo> processes;
+    // A list that cannot be taken finds nothing, as an empty one.
+    m_processes.snapshot(&processes);
     return std::any_of(processes.cbegin(), processes.cend(),
         [&](const ProcessInfo &p) { return p.pid != self && p.programFile == programFile; });
 }

@@ -6,6 +6,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/installerchecks.h
     ${CMAKE_CURRENT_LIST_DIR}/linuxfolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linuxfolders.h
+    ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.h
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.h
@@ -22,10 +24,16 @@ target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api Qt6::DBus)
 # Only the windowed programs link this, so the switch path loads neither Qt Gui nor Network.
 add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/desktopparts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ewmhforegroundwindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ewmhforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.h
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.h
 )
 target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network)
+# The foreground window is asked over X11 (libxcb1-dev).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KELVARO_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network
+    PRIVATE kelvaro_platform PkgConfig::KELVARO_XCB)

@@ -1,26 +1,132 @@
 #include "procprocesses.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
-QByteArray readSmall(const QString &path)
+// PF_KTHREAD in the flags field of /proc/PID/stat.
+constexpr unsigned long long kernelThreadFlag = 0x00200000;
+
+// Reads up to size - 1 bytes of a file below the pid folder and ends them with a NUL; -1 when
+// the file cannot be read (the process may have ended meanwhile).
+ssize_t readAt(int dirFd, const char *name, char *buffer, size_t size)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    size_t used = 0;
+    bool failed = false;
+    while (used < size - 1) {
+        const ssize_t got = read(fd, buffer + used, size - 1 - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        failed = got < 0;
+        if (got <= 0)
+            break;
+        used += size_t(got);
+    }
+    close(fd);
+    if (failed)
+        return -1;
+    buffer[used] = '\0';
+    return ssize_t(used);
 }
 
-// The parent pid from /proc/PID/stat; the name field may hold blanks and parentheses, so
-// the fields are counted from the last ')'.
-qint64 parentPid(const QByteArray &stat)
+bool parseNumber(const char *&p, long long *value)
 {
-    const int close = stat.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() : -1;
+    while (*p == ' ')
+        ++p;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    if (*p < '0' || *p > '9')
+        return false;
+    unsigned long long n = 0;
+    while (*p >= '0' && *p <= '9')
+        n = n * 10 + unsigned(*p++ - '0');
+    *value = negative ? -(long long)n : (long long)n;
+    return true;
+}
+
+// The parent pid and flags (fields 4 and 9) of /proc/PID/stat. The name field may hold blanks
+// and parentheses, so the fields are counted from the last ')'.
+bool parseStat(const char *stat, long long *parentPid, unsigned long long *flags)
+{
+    const char *close = strrchr(stat, ')');
+    if (!close)
+        return false;
+    const char *p = close + 1;
+    while (*p == ' ')
+        ++p;
+    if (*p == '\0')
+        return false;
+    ++p; // the state letter
+    long long fields[6]; // ppid, pgrp, session, tty_nr, tpgid, flags
+    for (long long &field : fields) {
+        if (!parseNumber(p, &field))
+            return false;
+    }
+    *parentPid = fields[0];
+    *flags = (unsigned long long)fields[5];
+    return true;
+}
+
+QString baseName(const char *path, size_t length)
+{
+    const char *slash = static_cast<const char *>(memrchr(path, '/', length));
+    const char *start = slash ? slash + 1 : path;
+    return QFile::decodeName(QByteArray(start, int(path + length - start)));
+}
+
+bool isPid(const char *name, long long *pid)
+{
+    if (*name == '\0')
+        return false;
+    long long n = 0;
+    for (const char *p = name; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        n = n * 10 + (*p - '0');
+    }
+    *pid = n;
+    return true;
+}
+
+// The program file name: basename of the exe link, else of argv[0], else comm.
+QString programFile(int pidFd)
+{
+    char buffer[4096];
+    const ssize_t length = readlinkat(pidFd, "exe", buffer, sizeof buffer);
+    // A full buffer may hold a cut path, whose last part would be the wrong name.
+    if (length > 0 && size_t(length) < sizeof buffer) {
+        size_t size = size_t(length);
+        // The kernel marks a program file replaced while it runs; its name stays the same.
+        static constexpr char deleted[] = " (deleted)";
+        constexpr size_t deletedSize = sizeof deleted - 1;
+        if (size > deletedSize && memcmp(buffer + size - deletedSize, deleted, deletedSize) == 0)
+            size -= deletedSize;
+        return baseName(buffer, size);
+    }
+    const ssize_t cmdline = readAt(pidFd, "cmdline", buffer, sizeof buffer);
+    if (cmdline > 0) {
+        const size_t argv0 = strnlen(buffer, size_t(cmdline));
+        // Without a NUL in the buffer argv[0] may be cut.
+        if (argv0 > 0 && argv0 < size_t(cmdline))
+            return baseName(buffer, argv0);
+    }
+    const ssize_t comm = readAt(pidFd, "comm", buffer, sizeof buffer);
+    if (comm <= 0)
+        return QString();
+    return QFile::decodeName(QByteArray(buffer, int(comm))).trimmed();
 }
 
 } // namespace
@@ -30,36 +136,44 @@ ProcProcesses::ProcProcesses(const QString &procRoot)
 {
 }
 
-QList<ProcessInfo> ProcProcesses::snapshot() const
+bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
 {
-    QList<ProcessInfo> list;
-    const QStringList entries = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const QString base = m_root + QLatin1Char('/') + entry + QLatin1Char('/');
-        ProcessInfo info;
-        info.pid = pid;
-        info.parentPid = parentPid(readSmall(base + QLatin1String("stat")));
-        // Kernel threads and processes without a parent never count.
-        if (info.parentPid <= 0)
-            continue;
-        const QString exe = QFileInfo(base + QLatin1String("exe")).symLinkTarget();
-        if (!exe.isEmpty()) {
-            info.programFile = QFileInfo(exe).fileName();
-        } else {
-            const QByteArray cmdline = readSmall(base + QLatin1String("cmdline"));
-            const QByteArray argv0 = cmdline.left(cmdline.indexOf('\0'));
-            if (!argv0.isEmpty())
-                info.programFile = QFileInfo(QFile::decodeName(argv0)).fileName();
-            else
-                info.programFile
-                    = QString::fromLocal8Bit(readSmall(base + QLatin1String("comm"))).trimmed();
+    out->clear();
+    DIR *dir = opendir(QFile::encodeName(m_root).constData());
+    if (!dir)
+        return false;
+    const int rootFd = dirfd(dir);
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir);
+        if (!entry) {
+            ok = errno == 0;
+            break;
         }
-        if (!info.programFile.isEmpty())
-            list.append(info);
+        long long pid = 0;
+        if (!isPid(entry->d_name, &pid))
+            continue;
+        // A process that ended since the folder was read is simply not listed.
+        const int pidFd = openat(rootFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (pidFd < 0)
+            continue;
+        char stat[1024];
+        long long parentPid = 0;
+        unsigned long long flags = 0;
+        if (readAt(pidFd, "stat", stat, sizeof stat) > 0 && parseStat(stat, &parentPid, &flags)
+            && parentPid > 0 && !(flags & kernelThreadFlag)) {
+            ProcessInfo info;
+            info.pid = pid;
+            info.parentPid = parentPid;
+            info.programFile = programFile(pidFd);
+            if (!info.programFile.isEmpty())
+                out->append(info);
+        }
+        close(pidFd);
     }
-    return list;
+    closedir(dir);
+    if (!ok)
+        out->clear();
+    return ok;
 }

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "winconsolesession.h"
+#include "winforegroundwindow.h"
 #include "winhostfacts.h"
 #include "winsingleinstance.h"
 
@@ -7,4 +9,6 @@ void addDesktopParts(Platform &platform)
 {
     platform.host = std::make_unique<WinHostFacts>();
     platform.singleInstance = std::make_unique<WinSingleInstance>();
+    platform.foreground = std::make_unique<WinForegroundWindow>();
+    platform.session = std::make_unique<WinConsoleSession>();
 }

@@ -25,6 +25,10 @@ target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api PRIVATE kelva
 
 add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/desktopparts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winconsolesession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winconsolesession.h
+    ${CMAKE_CURRENT_LIST_DIR}/winforegroundwindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.h
     ${CMAKE_CURRENT_LIST_DIR}/winsingleinstance.cpp

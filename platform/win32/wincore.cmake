@@ -6,6 +6,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/activescheme.h
     ${KELVARO_WINCORE_DIR}/adminrights.cpp
     ${KELVARO_WINCORE_DIR}/adminrights.h
+    ${KELVARO_WINCORE_DIR}/foregroundprocess.cpp
+    ${KELVARO_WINCORE_DIR}/foregroundprocess.h
     ${KELVARO_WINCORE_DIR}/messagefont.cpp
     ${KELVARO_WINCORE_DIR}/messagefont.h
     ${KELVARO_WINCORE_DIR}/modulestrings.cpp
@@ -16,6 +18,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/programfile.h
     ${KELVARO_WINCORE_DIR}/schemekeys.cpp
     ${KELVARO_WINCORE_DIR}/schemekeys.h
+    ${KELVARO_WINCORE_DIR}/sessions.cpp
+    ${KELVARO_WINCORE_DIR}/sessions.h
     ${KELVARO_WINCORE_DIR}/shellfolders.cpp
     ${KELVARO_WINCORE_DIR}/shellfolders.h
     ${KELVARO_WINCORE_DIR}/shellicons.cpp

@@ -2,15 +2,15 @@
 
 #include "processsnapshot.h"
 
-QList<ProcessInfo> WinProcessList::snapshot() const
+bool WinProcessList::snapshot(QList<ProcessInfo> *out) const
 {
-    QList<ProcessInfo> list;
+    out->clear();
     std::vector<wincore::ProcessEntry> entries;
     if (!wincore::snapshotProcesses(&entries))
-        return list;
-    list.reserve(qsizetype(entries.size()));
+        return false;
+    out->reserve(qsizetype(entries.size()));
     for (const wincore::ProcessEntry &entry : entries)
-        list.append(
+        out->append(
             { qint64(entry.pid), qint64(entry.parentPid), QString::fromStdWString(entry.exeFile) });
-    return list;
+    return true;
 }

@@ -6,6 +6,6 @@
 class WinProcessList : public ProcessList
 {
 public:
-    // Empty when the snapshot cannot be taken.
-    QList<ProcessInfo> snapshot() const override;
+    // False when the snapshot cannot be taken.
+    bool snapshot(QList<ProcessInfo> *out) const override;
 };

@@ -73,7 +73,12 @@ class FakeProcessList : public ProcessList
 {
 public:
     QList<ProcessInfo> processes;
-    QList<ProcessInfo> snapshot() const override { return processes; }
+    bool fails = false;
+    bool snapshot(QList<ProcessInfo> *out) const override
+    {
+        *out = fails ? QList<ProcessInfo>() : processes;
+        return !fails;
+    }
 };
 
 class FakeRunningProgram : public RunningProgram

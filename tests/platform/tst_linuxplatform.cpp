@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -36,11 +38,22 @@ void addProcess(const QString &root, qint64 pid, const QByteArray &stat, const Q
     writeFile(dir + QStringLiteral("/comm"), comm);
 }
 
+// A full /proc/PID/stat line; the fields after the flags do not matter here.
+QByteArray statLine(qint64 pid, const QByteArray &comm, qint64 parentPid, quint64 flags)
+{
+    const QByteArray id = QByteArray::number(pid);
+    return id + " (" + comm + ") S " + QByteArray::number(parentPid) + ' ' + id + ' ' + id
+        + " 0 -1 " + QByteArray::number(flags) + " 120 0 0 0 5 3 0 0 20 0 1 0 100 0 0\n";
+}
+
 } // namespace
 
 class TestLinuxPlatform : public QObject
 {
     Q_OBJECT
+
+private:
+    QTemporaryDir m_proc;
 
 private Q_SLOTS:
     void folders_data()
@@ -66,39 +79,115 @@ private Q_SLOTS:
         QCOMPARE(LinuxFolders(QStringLiteral("/tmp/root/")).folderPath(csidl), expected);
     }
 
+    // One fake /proc for every snapshot row: what each kind of pid folder gives.
+    void initTestCase()
+    {
+        QVERIFY(m_proc.isValid());
+        const QString root = m_proc.path();
+        addProcess(root, 10, statLine(10, "firefox", 1, 0x00400100),
+            QStringLiteral("/usr/lib/firefox/firefox-bin"), QByteArray("firefox\0-P\0", 11),
+            "firefox\n");
+        // The name may hold blanks and parentheses, here a kernel thread's fields: the fields
+        // are counted from the last ')'.
+        addProcess(root, 11, statLine(11, "x) S 2 0 0 0 -1 2097152 (y", 10, 0), QString(),
+            QByteArray("/opt/game/My Game.exe\0--fast\0", 30), "My Game.exe\n");
+        addProcess(root, 12, statLine(12, "worker", 10, 0), QString(), QByteArray(), "worker\n");
+        addProcess(root, 13, statLine(13, "kworker/0:1", 2, 0x04208060), QString(), QByteArray(),
+            "kworker/0:1\n");
+        addProcess(root, 14, statLine(14, "app", 10, 0),
+            QStringLiteral("/opt/app/bin/app (deleted)"), QByteArray("app\0", 4), "app\n");
+        addProcess(
+            root, 2, statLine(2, "kthreadd", 0, 0x00208040), QString(), QByteArray(), "kthreadd\n");
+        addProcess(root, 1, statLine(1, "init", 0, 0x00400100), QStringLiteral("/sbin/init"),
+            QByteArray(), "init\n");
+        // Processes that end while the list is taken: the folder is gone after the directory
+        // read, or its files are.
+        QVERIFY(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/15")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/16")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/self")));
+    }
+
+    void processSnapshot_data()
+    {
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<QString>("programFile"); // empty: not listed
+        QTest::addColumn<qint64>("parentPid");
+        QTest::newRow("exe link") << qint64(10) << "firefox-bin" << qint64(1);
+        QTest::newRow("argv[0], odd name") << qint64(11) << "My Game.exe" << qint64(10);
+        QTest::newRow("comm") << qint64(12) << "worker" << qint64(10);
+        QTest::newRow("kernel thread") << qint64(13) << QString() << qint64(0);
+        QTest::newRow("program updated while running") << qint64(14) << "app" << qint64(10);
+        QTest::newRow("parent 0: kthreadd") << qint64(2) << QString() << qint64(0);
+        QTest::newRow("parent 0: init") << qint64(1) << QString() << qint64(0);
+        QTest::newRow("folder gone") << qint64(15) << QString() << qint64(0);
+        QTest::newRow("files gone") << qint64(16) << QString() << qint64(0);
+    }
+
     void processSnapshot()
     {
-        QTemporaryDir proc;
-        const QString root = proc.path();
-        addProcess(root, 10, "10 (firefox) S 1 10", QStringLiteral("/usr/lib/firefox/firefox-bin"),
-            QByteArray("firefox\0-P\0", 11), "firefox\n");
-        // Names may hold blanks and parentheses: the parent is counted from the last ')'.
-        addProcess(root, 11, "11 (odd ) (name) S 10 11", QString(),
-            QByteArray("/opt/game/My Game.exe\0--fast\0", 30), "My Game.exe\n");
-        addProcess(root, 12, "12 (worker) S 10 12", QString(), QByteArray(), "worker\n");
-        addProcess(root, 2, "2 (kthreadd) S 0 0", QString(), QByteArray(), "kthreadd\n");
-        addProcess(root, 1, "1 (init) S 0 1", QStringLiteral("/sbin/init"), QByteArray(), "init\n");
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/self")));
+        QFETCH(qint64, pid);
+        QFETCH(QString, programFile);
+        QFETCH(qint64, parentPid);
+        QList<ProcessInfo> list { { 99, 1, QStringLiteral("stale") } };
+        QVERIFY(ProcProcesses(m_proc.path()).snapshot(&list));
+        QCOMPARE(list.size(), 4);
+        const auto it = std::find_if(
+            list.cbegin(), list.cend(), [&](const ProcessInfo &p) { return p.pid == pid; });
+        if (programFile.isEmpty()) {
+            QVERIFY(it == list.cend());
+            return;
+        }
+        QVERIFY(it != list.cend());
+        QCOMPARE(it->programFile, programFile);
+        QCOMPARE(it->parentPid, parentPid);
+    }
 
-        QList<ProcessInfo> list = ProcProcesses(root).snapshot();
-        std::sort(list.begin(), list.end(),
-            [](const ProcessInfo &a, const ProcessInfo &b) { return a.pid < b.pid; });
-        QCOMPARE(list.size(), 3);
-        QCOMPARE(list[0].programFile, QStringLiteral("firefox-bin"));
-        QCOMPARE(list[0].parentPid, 1);
-        QCOMPARE(list[1].programFile, QStringLiteral("My Game.exe"));
-        QCOMPARE(list[1].parentPid, 10);
-        QCOMPARE(list[2].programFile, QStringLiteral("worker"));
+    // The caller must tell "no list" from "no processes".
+    void processSnapshotFailure_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("empty folder") << "empty" << true;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("unreadable") << "unreadable" << false;
+    }
+
+    void processSnapshotFailure()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, ok);
+        QTemporaryDir dir;
+        QString root = dir.path() + QStringLiteral("/proc");
+        if (kind == QLatin1String("file"))
+            writeFile(root, "1\n");
+        else if (kind != QLatin1String("missing"))
+            QVERIFY(QDir().mkpath(root));
+        if (kind == QLatin1String("unreadable")) {
+            if (geteuid() == 0)
+                QSKIP("root reads a folder without read permission");
+            QVERIFY(QFile::setPermissions(root, QFileDevice::WriteOwner));
+        }
+        QList<ProcessInfo> list { { 99, 1, QStringLiteral("stale") } };
+        QCOMPARE(ProcProcesses(root).snapshot(&list), ok);
+        QVERIFY(list.isEmpty());
+        QFile::setPermissions(
+            root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void realSnapshotSeesThisTest()
     {
-        const QList<ProcessInfo> list = ProcProcesses().snapshot();
+        QList<ProcessInfo> list;
+        QVERIFY(ProcProcesses().snapshot(&list));
         const qint64 self = QCoreApplication::applicationPid();
         const auto it = std::find_if(
             list.cbegin(), list.cend(), [&](const ProcessInfo &p) { return p.pid == self; });
         QVERIFY(it != list.cend());
         QCOMPARE(it->programFile, QStringLiteral("tst_linuxplatform"));
+        // Kernel threads: kthreadd (pid 2) and its children.
+        for (const ProcessInfo &p : std::as_const(list)) {
+            QVERIFY2(p.pid != 2 && p.parentPid != 2, qPrintable(p.programFile));
+        }
     }
 
     void oneInstallerAtATime()
