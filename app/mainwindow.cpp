@@ -14,8 +14,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include <algorithm>
-
 MainWindowContext::MainWindowContext(
     KelvoState &state, Platform &platform, IconProvider &icons, DialogRunner &dialogs)
     : state(state)
@@ -58,13 +56,7 @@ MainWindow::MainWindow(const MainWindowContext &context)
     prepareAppTable();
     fillAppTable();
 
-    showAction = new QAction(tr("Show"), this);
-    showAction->setObjectName(QStringLiteral("showAction"));
-    connect(showAction, &QAction::triggered, this, &MainWindow::showMainDlg);
-    minimizeAction = new QAction(tr("Minimize"), this);
-    minimizeAction->setObjectName(QStringLiteral("minimizeAction"));
-    connect(minimizeAction, &QAction::triggered, this, &QWidget::showMinimized);
-
+    buildTray();
     applyButtonIcons(false);
 
     switch (start) {
@@ -83,7 +75,11 @@ MainWindow::MainWindow(const MainWindowContext &context)
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    restoreSchemeOnExit();
+    trayIcon->hide();
+}
 
 bool MainWindow::showButtonIcons() const { return m_context.icons.iconsInButtons(); }
 
@@ -107,13 +103,6 @@ void MainWindow::showMainDlg()
 }
 
 void MainWindow::reject() { close(); }
-
-void MainWindow::timerEvent(QTimerEvent *event)
-{
-    // The check timer's ticks are the only ones handled here.
-    if (event->timerId() != scanTimerId)
-        WinDialog::timerEvent(event);
-}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
@@ -155,6 +144,8 @@ void MainWindow::applyButtonIcons(bool relayout)
         if (relayout)
             all[i]->updateGeometry();
     }
+    aboutAction->setIcon(on ? m_context.icons.icon(IconId::Info) : QIcon());
+    exitAction->setIcon(on ? m_context.icons.icon(IconId::Exit) : QIcon());
 }
 
 QList<QAbstractButton *> MainWindow::buttons() const
@@ -171,21 +162,4 @@ bool MainWindow::validateProfiles()
 {
     return ::validateProfiles(
         m_context.state.profiles, *m_context.platform.schemes, *m_context.platform.resources);
-}
-
-void MainWindow::startChecks()
-{
-    if (!scanEnabled || manualLevel != 0 || scanTimerId != 0)
-        return;
-    // A hand-edited interval of 0 would check without pause; one second is the shortest.
-    const int seconds = std::max<int>(m_context.state.refreshSeconds, 1);
-    scanTimerId = startTimer(seconds * 1000);
-}
-
-void MainWindow::stopChecks()
-{
-    if (scanTimerId != 0) {
-        killTimer(scanTimerId);
-        scanTimerId = 0;
-    }
 }

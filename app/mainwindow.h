@@ -3,15 +3,16 @@
 #include "appentry.h"
 #include "iconprovider.h"
 #include "mainwindowcontext.h"
+#include "planlevel.h"
 #include "windialog.h"
 
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 
-#include <cstdint>
 #include <memory>
 
 class QAction;
+class QMenu;
 struct MainWindowForm;
 
 // The one permanent window: the list of applications with their levels and modes, and the
@@ -28,6 +29,10 @@ public:
     // Message boxes of this window show button pictures exactly when buttons and menus do.
     bool showButtonIcons() const override;
     QIcon buttonIcon(QMessageBox::StandardButton button) const override;
+
+    // Stops the checks and activates the scheme of the control file's level, or Green's; only
+    // the first call does anything. For a session end and the program's end.
+    void restoreSchemeOnExit();
 
 public Q_SLOTS:
     void trayActivation(QSystemTrayIcon::ActivationReason reason);
@@ -71,19 +76,40 @@ protected:
     // Starts the check timer when checks are allowed, no level is forced and none runs.
     void startChecks();
     void stopChecks();
+
+    // Applies a level (0 to 3, or 255 when the session is not at the console) unless it is the
+    // current one: the tray picture, the scheme, and the balloon when the scheme fails.
+    void setLevel(PlanLevel level);
+    // Forces level 1 to 3 from the tray menu; forcing the forced level again ends it.
+    void setManualLevel(PlanLevel level);
+    // Shows a tray balloon; the one place the engine reports a failure.
+    virtual void showTrayMessage(const QString &title, const QString &text,
+        QSystemTrayIcon::MessageIcon icon, int milliseconds);
+
+    void buildTray();
+    void updateTrayMenu();
+    void setTrayIcon(PlanLevel level);
     // Add stays possible while the settings file can hold another entry.
     void updateAddButton();
 
     std::unique_ptr<MainWindowForm> ui;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QMenu *trayMenu = nullptr;
+    QAction *blueAction = nullptr;
+    QAction *orangeAction = nullptr;
+    QAction *redAction = nullptr;
     QAction *showAction = nullptr;
     QAction *minimizeAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QAction *exitAction = nullptr;
 
-    std::uint8_t currentLevel = 255;
-    std::uint8_t manualLevel = 0;
+    PlanLevel currentLevel = Level::NoLevel;
+    PlanLevel manualLevel = 0;
     bool scanEnabled = false;
     int scanTimerId = 0;
     bool exitConfirmed = false;
     bool sessionActive = false;
+    bool schemeRestored = false;
 
     MainWindowContext m_context;
     AppList &apps;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -99,12 +100,14 @@ void MainWindow::on_setupButton_clicked()
 {
     if (m_context.dialogs.setup(this)) {
         saveSettings();
+        updateTrayMenu();
         if (!apps.isEmpty())
             scanEnabled = true;
         // Restarted so that a new interval takes effect.
         stopChecks();
         startChecks();
         applyButtonIcons(true);
+        setTrayIcon(currentLevel);
         // The pictures follow a new theme.
         for (int row = 0; row < ui->appList->rowCount(); ++row)
             setLevelCell(row, levelOfRow(row));
@@ -112,23 +115,21 @@ void MainWindow::on_setupButton_clicked()
     ui->appList->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::trayActivation(QSystemTrayIcon::ActivationReason) { }
-
-void MainWindow::trayMessageClicked() { }
-
-void MainWindow::clickedRed() { }
-
-void MainWindow::clickedOrange() { }
-
-void MainWindow::clickedBlue() { }
-
 void MainWindow::about() { }
-
-void MainWindow::shutdown(QSessionManager &) { }
 
 void MainWindow::downloadCompleted(const QString &) { }
 
-void MainWindow::on_exitButton_clicked() { }
+void MainWindow::on_exitButton_clicked()
+{
+    if (showMessage(QMessageBox::Question, tr("Do you want to exit this application?"),
+            tr("Power plans will not be managed anymore."))
+        != QMessageBox::Yes)
+        return;
+    saveSettings();
+    exitConfirmed = true;
+    // Closes once this slot has returned, from the event loop.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
 
 void MainWindow::on_powerOptions_clicked() { }
 

@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "platform.h"
 #include "startup.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,6 +30,12 @@ int runMainWindow(Platform &platform, KelvoState &state)
     window->setVisible(true);
     // Later starts in this session hand their restore request to this window.
     platform.singleInstance->become([w = window.get()] { w->showMainDlg(); });
+    // A logout or kill leaves the control file's scheme behind and ends as Exit does.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, window.get(), [w = window.get()] {
+        w->restoreSchemeOnExit();
+        QCoreApplication::exit(0);
+    });
     const int result = QApplication::exec();
     window.reset();
     state.settings.reset();

@@ -146,6 +146,10 @@
         <translation>Beenden</translation>
     </message>
     <message>
+        <source>Kelvaro</source>
+        <translation>Kelvaro</translation>
+    </message>
+    <message>
         <source>Power schemes have been changed.
 Please check your setup.</source>
         <translation>Die Energiesparpläne haben sich geändert.

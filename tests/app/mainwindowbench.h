@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimerEvent>
 
 #include <functional>
 #include <memory>
@@ -47,18 +48,28 @@ public:
     }
 };
 
-// The main window with its engine state readable.
+// The main window with its engine state readable and its tray balloons recorded as
+// "title|text|icon|milliseconds".
 class ProbeWindow : public MainWindow
 {
 public:
+    using MainWindow::currentLevel;
     using MainWindow::exitConfirmed;
     using MainWindow::MainWindow;
+    using MainWindow::manualLevel;
     using MainWindow::scanEnabled;
     using MainWindow::scanTimerId;
 
     int checkTicks = 0;
+    QStringList balloons;
 
 protected:
+    void showTrayMessage(const QString &title, const QString &text,
+        QSystemTrayIcon::MessageIcon icon, int milliseconds) override
+    {
+        balloons << QStringLiteral("%1|%2|%3|%4").arg(title, text).arg(icon).arg(milliseconds);
+    }
+
     void timerEvent(QTimerEvent *event) override
     {
         if (event->timerId() == scanTimerId)
@@ -67,11 +78,32 @@ protected:
     }
 };
 
-// Schemes the fake system has; Orange and Red share the third.
+template <typename Base, typename Fake>
+Fake *adopt(std::unique_ptr<Base> &slot, std::unique_ptr<Fake> fake)
+{
+    Fake *raw = fake.get();
+    slot = std::move(fake);
+    return raw;
+}
+
+// Schemes the fake system has; Orange and Red share the third unless a test says otherwise.
 const QString kGreen = QStringLiteral("{11111111-1111-1111-1111-111111111111}");
 const QString kBlue = QStringLiteral("{22222222-2222-2222-2222-222222222222}");
 const QString kRed = QStringLiteral("{33333333-3333-3333-3333-333333333333}");
 const QString kGone = QStringLiteral("{99999999-9999-9999-9999-999999999999}");
+
+// Counts the snapshots taken.
+class CountingProcessList : public ProcessList
+{
+public:
+    QList<ProcessInfo> processes;
+    mutable int asked = 0;
+    QList<ProcessInfo> snapshot() const override
+    {
+        ++asked;
+        return processes;
+    }
+};
 
 // One application line of an INI file: name, level, always.
 struct IniApp
@@ -89,6 +121,13 @@ public:
     Platform platform;
     FakeSchemeRegistry *schemes = nullptr;
     FakeHostFacts *host = nullptr;
+    FakePowerSwitch *power = nullptr;
+    CountingProcessList *processes = nullptr;
+    FakeForegroundWindow *foreground = nullptr;
+    FakeConsoleSession *session = nullptr;
+    // The schemes of Orange and Red in the file; empty: none.
+    QString orangeScheme = kRed;
+    QString redScheme = kRed;
     KelvoState state;
     std::unique_ptr<IconProvider> icons;
     ScriptedDialogs dialogs;
@@ -108,6 +147,12 @@ public:
         auto facts = std::make_unique<FakeHostFacts>();
         host = facts.get();
         platform.host = std::move(facts);
+        power = adopt(platform.power, std::make_unique<FakePowerSwitch>());
+        processes = adopt(platform.processes, std::make_unique<CountingProcessList>());
+        foreground = adopt(platform.foreground, std::make_unique<FakeForegroundWindow>());
+        session = adopt(platform.session, std::make_unique<FakeConsoleSession>());
+        // Something always runs, so a check never ends at an empty snapshot.
+        run({});
         icons = std::make_unique<IconProvider>(QOperatingSystemVersion::Windows10, QIcon());
     }
 
@@ -118,15 +163,50 @@ public:
     }
 
     QString path() const { return dir.filePath(QStringLiteral("kelvo.ini")); }
+    QString dataFolder() const { return dir.path() + QLatin1Char('/'); }
+
+    // The running processes: an init process and the named programs, pids from 100 on.
+    void run(const QStringList &names)
+    {
+        processes->processes = { { 1, 0, QStringLiteral("init") }, { 2, 1, QStringLiteral("sh") } };
+        qint64 pid = 100;
+        for (const QString &name : names)
+            processes->processes.append({ pid++, 1, name });
+    }
+    // Gives the foreground window to the first process of that name.
+    void focus(const QString &name)
+    {
+        foreground->pid = 0;
+        for (const ProcessInfo &process : processes->processes)
+            if (process.programFile == name) {
+                foreground->pid = process.pid;
+                return;
+            }
+    }
+
+    // One tick of the check timer, as Qt delivers it.
+    void check()
+    {
+        QVERIFY2(window->scanTimerId != 0, "no check timer runs");
+        QTimerEvent tick(window->scanTimerId);
+        QCoreApplication::sendEvent(window.get(), &tick);
+    }
+
+    void writeControlFile(const QByteArray &text)
+    {
+        QFile file(dataFolder() + QStringLiteral("kelvo.ctl"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
 
     // A usable setup (Green, Blue, Red) with the given applications; greenScheme replaces
     // Green's GUID.
     void writeIni(const QList<IniApp> &apps, const QString &greenScheme = kGreen, int refresh = 60)
     {
-        QByteArray ini
-            = "[GUI]\nIcons=yes\nStyle=Modern\n\n[General]\nRefresh=" + QByteArray::number(refresh)
-            + "\n\n[Profiles]\n1\\uuid=" + greenScheme.toLatin1() + "\n2\\uuid=" + kBlue.toLatin1()
-            + "\n3\\uuid=" + kRed.toLatin1() + "\n4\\uuid=" + kRed.toLatin1() + "\nsize=4\n";
+        QByteArray ini = "[GUI]\nIcons=yes\nStyle=Modern\n\n[General]\nRefresh="
+            + QByteArray::number(refresh) + "\n\n[Profiles]\n1\\uuid=" + greenScheme.toLatin1()
+            + "\n2\\uuid=" + kBlue.toLatin1() + "\n3\\uuid=" + orangeScheme.toLatin1()
+            + "\n4\\uuid=" + redScheme.toLatin1() + "\nsize=4\n";
         if (!apps.isEmpty()) {
             ini += "\n[Applications]\n";
             for (int i = 0; i < apps.size(); ++i) {
@@ -145,6 +225,7 @@ public:
     // Opens the settings and builds the window as the launch does, and shows it.
     ProbeWindow *open()
     {
+        state.dataFolder = dataFolder();
         state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
         MainWindowContext context(state, platform, *icons, dialogs);
         context.notificationArea = [this] { return notificationArea; };

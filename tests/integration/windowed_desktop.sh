@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built kelvo on a real X display with a window manager (openbox) and a notification area
 # (trayer): the normal start hides the window, a second start ends with 255 and brings the
-# first one's window back, and after the first was killed with SIGKILL the next start runs.
+# first one's window back, after the first was killed with SIGKILL the next start runs, and
+# SIGTERM ends that one with exit code 0.
 # Usage: windowed_desktop.sh KELVO
 set -euo pipefail
 kelvo=$1
@@ -95,4 +96,11 @@ within 100 is_state IsUnMapped || fail "the start after SIGKILL shows no window 
 sleep 1
 kill -0 "$third" || fail "the start after SIGKILL ended: $(cat "$work/third.log")"
 echo "after SIGKILL: the next start runs"
+
+# A logout's SIGTERM ends kelvo through its normal teardown.
+kill -TERM "$third"
+status=0
+wait "$third" || status=$?
+[ "$status" = 0 ] || fail "SIGTERM ended kelvo with $status, not 0: $(cat "$work/third.log")"
+echo "SIGTERM: ended with 0"
 echo "1 passed, 0 failed"

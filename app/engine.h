@@ -1,0 +1,38 @@
+#pragma once
+
+#include "appentry.h"
+#include "planlevel.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+class ForegroundWindow;
+class ProcessList;
+
+// The plan arbitration without widgets: which program names run, which level wins, how often
+// the main window asks.
+
+// Fills names with the unique program file names of the running processes, in snapshot order,
+// leaving out processes whose parent pid is 0, and foregroundName with the name of the process
+// owning the foreground window (empty when none is listed). A null foreground counts as no
+// foreground window. Returns the number of names, or -1 when no snapshot could be taken (names
+// then stay as they were).
+int snapshotProcesses(const ProcessList *processes, ForegroundWindow *foreground,
+    QStringList *names, QString *foregroundName);
+
+// The control file's level, 0 when its level has no scheme.
+PlanLevel floorLevel(const QString &dataFolder, const ProfileTable &profiles);
+
+// The highest of floor and the levels 1 to 3 of the applications that run (always) or own the
+// foreground window. Names compare exactly; other levels never take part.
+PlanLevel chooseLevel(
+    PlanLevel floor, const AppList &apps, const QStringList &names, const QString &foregroundName);
+
+// One check without the session test: the chosen level, or -1 when the snapshot failed or
+// listed nothing (the level then stays).
+int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
+    const QString &dataFolder, const ProfileTable &profiles, const AppList &apps);
+
+// The check timer's period: refreshSeconds, with 0 (a hand-edited file) read as 60 seconds.
+int checkIntervalMilliseconds(std::uint16_t refreshSeconds);
