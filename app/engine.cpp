@@ -12,9 +12,8 @@ int snapshotProcesses(const ProcessList *processes, ForegroundWindow *foreground
     foregroundName->clear();
     if (!processes)
         return -1;
-    // The list cannot yet tell a failed snapshot from an empty one; both end the check.
-    const QList<ProcessInfo> snapshot = processes->snapshot();
-    if (snapshot.isEmpty())
+    QList<ProcessInfo> snapshot;
+    if (!processes->snapshot(&snapshot))
         return -1;
     const qint64 foregroundPid = foreground ? foreground->ownerPid() : 0;
 

@@ -97,11 +97,13 @@ class CountingProcessList : public ProcessList
 {
 public:
     QList<ProcessInfo> processes;
+    bool fails = false;
     mutable int asked = 0;
-    QList<ProcessInfo> snapshot() const override
+    bool snapshot(QList<ProcessInfo> *out) const override
     {
         ++asked;
-        return processes;
+        *out = fails ? QList<ProcessInfo>() : processes;
+        return !fails;
     }
 };
 

@@ -58,6 +58,7 @@ void TestEngine::snapshot_data()
 {
     QTest::addColumn<QList<ProcessInfo>>("processes");
     QTest::addColumn<bool>("hasList");
+    QTest::addColumn<bool>("fails");
     QTest::addColumn<qint64>("foregroundPid");
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("names");
@@ -66,23 +67,29 @@ void TestEngine::snapshot_data()
     const QList<ProcessInfo> mixed = { { 1, 0, "init" }, { 7, 1, "b.exe" }, { 8, 7, "a.exe" },
         { 9, 1, "b.exe" }, { 10, 1, "B.exe" }, { 11, 0, "idle" } };
     QTest::newRow("unique in snapshot order, parent 0 left out")
-        << mixed << true << qint64(9) << 3 << QStringList { "b.exe", "a.exe", "B.exe" } << "b.exe";
+        << mixed << true << false << qint64(9) << 3 << QStringList { "b.exe", "a.exe", "B.exe" }
+        << "b.exe";
     QTest::newRow("foreground of a left-out process is none")
-        << mixed << true << qint64(11) << 3 << QStringList { "b.exe", "a.exe", "B.exe" } << "";
-    QTest::newRow("no foreground window")
-        << mixed << true << qint64(0) << 3 << QStringList { "b.exe", "a.exe", "B.exe" } << "";
+        << mixed << true << false << qint64(11) << 3 << QStringList { "b.exe", "a.exe", "B.exe" }
+        << "";
+    QTest::newRow("no foreground window") << mixed << true << false << qint64(0) << 3
+                                          << QStringList { "b.exe", "a.exe", "B.exe" } << "";
     QTest::newRow("only parent 0: nothing listed")
-        << QList<ProcessInfo> { { 1, 0, "init" } } << true << qint64(1) << 0 << QStringList() << "";
-    QTest::newRow("no snapshot") << QList<ProcessInfo>() << true << qint64(0) << -1
+        << QList<ProcessInfo> { { 1, 0, "init" } } << true << false << qint64(1) << 0
+        << QStringList() << "";
+    QTest::newRow("empty snapshot")
+        << QList<ProcessInfo>() << true << false << qint64(0) << 0 << QStringList() << "";
+    QTest::newRow("no snapshot") << mixed << true << true << qint64(0) << -1
                                  << QStringList { "kept" } << "";
     QTest::newRow("no process list")
-        << mixed << false << qint64(0) << -1 << QStringList { "kept" } << "";
+        << mixed << false << false << qint64(0) << -1 << QStringList { "kept" } << "";
 }
 
 void TestEngine::snapshot()
 {
     QFETCH(QList<ProcessInfo>, processes);
     QFETCH(bool, hasList);
+    QFETCH(bool, fails);
     QFETCH(qint64, foregroundPid);
     QFETCH(int, result);
     QFETCH(QStringList, names);
@@ -90,6 +97,7 @@ void TestEngine::snapshot()
 
     FakeProcessList list;
     list.processes = processes;
+    list.fails = fails;
     FakeForegroundWindow window;
     window.pid = foregroundPid;
     QStringList gotNames { QStringLiteral("kept") };

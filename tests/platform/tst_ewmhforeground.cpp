@@ -279,9 +279,16 @@ void TestEwmhForeground::realWindowManager()
                                        QStringLiteral("--pid"), QString::number(childPid) })
                                .section(QLatin1Char('\n'), 0, 0);
     EwmhForegroundWindow foreground(m_display);
-    if (!window.isEmpty())
+    // The window manager may still be starting: activate again until it has taken the window.
+    qint64 answer = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isEmpty() && answer != childPid && waited.elapsed() < 10000) {
         xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
-    const qint64 answer = foreground.ownerPid();
+        answer = foreground.ownerPid();
+        if (answer != childPid)
+            QTest::qWait(100);
+    }
     const bool childRan = child.state() == QProcess::Running;
     child.terminate();
     child.waitForFinished(5000);
