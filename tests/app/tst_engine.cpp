@@ -17,11 +17,11 @@ const QUuid kOrange(QStringLiteral("{33333333-0000-0000-0000-000000000000}"));
 const QUuid kRed(QStringLiteral("{44444444-0000-0000-0000-000000000000}"));
 
 // "name" runs always, "name@" only in the foreground; the number is its level.
-AppList appsOf(const QStringList &specs)
+AppList appsOf(const QStringList &lines)
 {
     AppList apps;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char('='));
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('='));
         QString name = parts[0];
         const bool always = !name.endsWith(QLatin1Char('@'));
         if (!always)
