@@ -16,6 +16,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
+    for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
     exit 1
 }
 # Polls a condition for up to $1 tenths of a second.
@@ -38,10 +39,21 @@ within 100 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(head -n 1 "$work/display")
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >"$work/trayer.log" 2>&1 &
-pids+=($!)
-tray_ready() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 && xwininfo -root -tree | grep -q panel; }
-within 100 tray_ready || fail "no notification area"
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null; }
+within 100 wm_ready || fail "openbox did not start"
+tray_ready() { xwininfo -root -tree | grep panel >/dev/null; }
+start_tray() {
+    trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 \
+        >>"$work/trayer.log" 2>&1 &
+    pids+=($!)
+}
+# The notification area goes after the window manager; a tray that did not come up is started
+# once more.
+start_tray
+if ! within 50 tray_ready; then
+    start_tray
+    within 100 tray_ready || fail "no notification area"
+fi
 
 export KELVARO_ROOT=$work/root XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 # No power service: the stored schemes count, so the list below makes a normal start.
