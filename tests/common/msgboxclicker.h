@@ -41,6 +41,15 @@ private:
     QString m_error;
 };
 
+// The texts of the box's buttons with the given codes, "<missing>" for a code it lacks.
+inline QStringList buttonTexts(NewMsgBox *box, const QList<QMessageBox::StandardButton> &codes)
+{
+    QStringList texts;
+    for (QMessageBox::StandardButton code : codes)
+        texts << (box->button(code) ? box->button(code)->text() : QStringLiteral("<missing>"));
+    return texts;
+}
+
 // The logical resolution the test runs at (QT_FONT_DPI with high-DPI scaling off), 96 if unset.
 inline int testDpi()
 {

@@ -41,14 +41,6 @@ private:
     QList<bool> m_loaded;
 };
 
-QStringList buttonTexts(NewMsgBox *box, const QList<QMessageBox::StandardButton> &codes)
-{
-    QStringList texts;
-    for (QMessageBox::StandardButton code : codes)
-        texts << (box->button(code) ? box->button(code)->text() : QStringLiteral("<missing>"));
-    return texts;
-}
-
 } // namespace
 
 class TestTranslations : public QObject

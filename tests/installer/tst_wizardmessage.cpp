@@ -1,3 +1,4 @@
+#include "msgboxclicker.h"
 #include "newmsgbox.h"
 #include "showmessage.h"
 #include "wizardmessage.h"
@@ -22,14 +23,6 @@ QIcon iconFor(SetupIconId id)
         icon = QIcon(pixmap);
     }
     return icon;
-}
-
-QStringList buttonTexts(NewMsgBox *box, const QList<QMessageBox::StandardButton> &codes)
-{
-    QStringList texts;
-    for (QMessageBox::StandardButton code : codes)
-        texts << (box->button(code) ? box->button(code)->text() : QStringLiteral("<missing>"));
-    return texts;
 }
 
 } // namespace
