@@ -20,7 +20,6 @@ const ServiceName kServices[] = {
 };
 
 const char *const kPropertiesInterface = "org.freedesktop.DBus.Properties";
-const int kTimeoutMs = 5000;
 
 // The profiles every daemon knows, so activating one needs no list first.
 const char *const kKnownProfiles[] = { "performance", "balanced", "power-saver" };
@@ -31,7 +30,19 @@ const char *const kLabels[][2] = {
     { "power-saver", QT_TRANSLATE_NOOP("winfuncs", "Power Saver") },
 };
 
+// The caller waits on the GUI thread: a daemon that stopped answering must not freeze it.
+bool timedOut(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+}
+
 } // namespace
+
+PowerProfiles::PowerProfiles(int timeoutMs)
+    : m_timeoutMs(timeoutMs)
+{
+}
 
 QUuid PowerProfiles::profileGuid(const QString &profile)
 {
@@ -62,7 +73,7 @@ QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
     QDBusMessage call = QDBusMessage::createMethodCall(
         m_service, m_path, QLatin1String(kPropertiesInterface), QStringLiteral("Get"));
     call << m_interface << name;
-    const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return QVariant();
     *ok = true;
@@ -81,13 +92,16 @@ bool PowerProfiles::locateService() const
             QLatin1String(candidate.path), QLatin1String(kPropertiesInterface),
             QStringLiteral("Get"));
         call << QString::fromLatin1(candidate.service) << QStringLiteral("ActiveProfile");
-        const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
+        const QDBusMessage reply = bus().call(call, QDBus::Block, m_timeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
             m_service = QLatin1String(candidate.service);
             m_path = QLatin1String(candidate.path);
             m_interface = m_service;
             return true;
         }
+        // The bus holds the name but nobody answers: asking the other name would only wait again.
+        if (timedOut(reply))
+            return false;
     }
     return false;
 }
@@ -172,6 +186,6 @@ long PowerProfiles::setActiveScheme(const QUuid &scheme)
         m_service, m_path, QLatin1String(kPropertiesInterface), QStringLiteral("Set"));
     call << m_interface << QStringLiteral("ActiveProfile")
          << QVariant::fromValue(QDBusVariant(profile));
-    const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, m_timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
 }

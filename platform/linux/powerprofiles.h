@@ -11,6 +11,11 @@
 class PowerProfiles : public SchemeRegistry, public PowerSwitch
 {
 public:
+    // Every call gives up after timeoutMs: the GUI thread waits for it.
+    explicit PowerProfiles(int timeoutMs = kDefaultTimeoutMs);
+
+    static constexpr int kDefaultTimeoutMs = 2000;
+
     bool listSchemeKeys(SchemeRoot root, QList<SchemeKey> *keys) const override;
     // CannotTell on any D-Bus failure: the daemon may not be up yet.
     SchemeLookup readFriendlyName(
@@ -28,6 +33,7 @@ private:
     QVariant getProperty(const QString &name, bool *ok) const;
     static QDBusConnection bus();
 
+    int m_timeoutMs;
     mutable QString m_service; // the daemon's bus name once found
     mutable QString m_path;
     mutable QString m_interface;
