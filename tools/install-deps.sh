@@ -13,7 +13,7 @@ PACKAGES=(
   dbus dbus-x11 power-profiles-daemon python3 python3-dbusmock python3-dbus python3-gi
   mingw-w64 wine wine64 wine32:i386 xvfb xauth x11-utils imagemagick
   hyperfine fonts-dejavu-core clang-format
-  openbox xdotool trayer
+  openbox xdotool trayer libsm-dev libice-dev
 )
 
 missing=()
