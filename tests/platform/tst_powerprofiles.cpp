@@ -126,8 +126,8 @@ void TestPowerProfiles::silentDaemonFailsWithinTheBound()
     timer.restart();
     PowerProfiles fresh(kTimeoutMs);
     FriendlyNameValue value;
-    QCOMPARE(fresh.readFriendlyName(
-                 SchemeRoot::User, balanced.toString(QUuid::WithoutBraces), &value),
+    QCOMPARE(
+        fresh.readFriendlyName(SchemeRoot::User, balanced.toString(QUuid::WithoutBraces), &value),
         SchemeLookup::CannotTell);
     QVERIFY2(timer.elapsed() < kAnswerWithinMs, qPrintable(QString::number(timer.elapsed())));
 
