@@ -53,6 +53,9 @@ EditApp::EditApp(QWidget *parent, const IconProvider &icons, const ProfileTable 
         } else {
             buttons[i]->setText(colours[i]);
             buttons[i]->setEnabled(false);
+            // The colour sheet would paint the text in its colour even now: greyed, the level
+            // reads as one that cannot be chosen.
+            buttons[i]->setStyleSheet(QString());
         }
     }
     buttons[level >= Level::Blue && level <= Level::Red ? level : Level::Green]->setChecked(true);

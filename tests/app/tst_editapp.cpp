@@ -190,8 +190,8 @@ void TestEditApp::lookAndPictures()
     QWidget owner;
     QFont ownerFont(QStringLiteral("DejaVu Serif"), 11);
     owner.setFont(ownerFont);
-    EditApp dialog(
-        &owner, m_icons, profilesNamed({ "Balanced" }), QStringLiteral("game.exe"), 0, true);
+    EditApp dialog(&owner, m_icons, profilesNamed({ "Balanced", "", "Quiet" }),
+        QStringLiteral("game.exe"), 0, true);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -201,12 +201,18 @@ void TestEditApp::lookAndPictures()
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QVERIFY(label->font().bold());
     QCOMPARE(label->font().family(), ownerFont.family());
-    const QString colours[] = { "color: rgb(220,0,0)", "color: rgb(255,128,0)",
-        "color: rgb(0,0,255)", "color: rgb(0,192,0)" };
+    // Bold in the owner's font; the level's colour while it can be chosen, greyed otherwise.
+    const QColor colours[]
+        = { QColor(220, 0, 0), QColor(255, 128, 0), QColor(0, 0, 255), QColor(0, 192, 0) };
     for (int number = 1; number <= 4; ++number) {
-        QVERIFY(radio(dialog, number)->font().bold());
-        QCOMPARE(radio(dialog, number)->font().pointSize(), 11);
-        QCOMPARE(radio(dialog, number)->styleSheet(), colours[number - 1]);
+        QRadioButton *button = radio(dialog, number);
+        QVERIFY(button->font().bold());
+        QCOMPARE(button->font().family(), ownerFont.family());
+        QCOMPARE(button->font().pointSize(), 11);
+        const QPalette::ColorGroup group
+            = button->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        QCOMPARE(button->palette().color(group, QPalette::WindowText) == colours[number - 1],
+            button->isEnabled());
     }
 
     // The mode pictures show whatever the icon choice says; OK and Cancel follow it.
