@@ -1,8 +1,8 @@
 #include "windowedmain.h"
 
+#include "appdialogs.h"
 #include "appstyle.h"
 #include "apptranslators.h"
-#include "dialogrunner.h"
 #include "iconprovider.h"
 #include "kelvostate.h"
 #include "mainwindow.h"
@@ -25,7 +25,7 @@ int runMainWindow(Platform &platform, KelvoState &state)
     QApplication::setWindowIcon(programIcon());
     auto icons = std::make_unique<IconProvider>(
         platform.host->windowsVersion(), platform.host->powerOptionsIcon());
-    DialogRunner dialogs;
+    AppDialogs dialogs(state, platform, *icons);
     auto window = std::make_unique<MainWindow>(MainWindowContext(state, platform, *icons, dialogs));
     window->setVisible(true);
     // Later starts in this session hand their restore request to this window.

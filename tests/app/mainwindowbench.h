@@ -133,6 +133,8 @@ public:
     KelvoState state;
     std::unique_ptr<IconProvider> icons;
     ScriptedDialogs dialogs;
+    // The dialogs the window runs when set; the scripted ones otherwise.
+    DialogRunner *runner = nullptr;
     bool notificationArea = true;
     bool restoreThroughWindowState = false;
     std::unique_ptr<ProbeWindow> window;
@@ -229,7 +231,7 @@ public:
     {
         state.dataFolder = dataFolder();
         state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
-        MainWindowContext context(state, platform, *icons, dialogs);
+        MainWindowContext context(state, platform, *icons, runner ? *runner : dialogs);
         context.notificationArea = [this] { return notificationArea; };
         context.restoreThroughWindowState = restoreThroughWindowState;
         window = std::make_unique<ProbeWindow>(context);
