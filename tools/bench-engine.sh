@@ -34,7 +34,12 @@ trap 'exit 130' INT TERM
 
 # The listed application that runs is a copy of sleep under a name of its own.
 cp "$(readlink -f "$(command -v sleep)")" "$WORK/$APP"
-running=$(find /proc -maxdepth 1 -name '[0-9]*' | wc -l)
+# A glob, not find: processes that end while /proc is read are no error.
+count_processes() {
+    local all=(/proc/[0-9]*)
+    echo "${#all[@]}"
+}
+running=$(count_processes)
 needed=$((PROCESSES - running))
 [ "$needed" -lt 1 ] && needed=1
 echo "Starting $needed copies of sleep ($running processes run already)."
@@ -42,7 +47,7 @@ for ((i = 0; i < needed; i++)); do
     "$WORK/$APP" 3600 &
     pids+=($!)
 done
-total=$(find /proc -maxdepth 1 -name '[0-9]*' | wc -l)
+total=$(count_processes)
 echo "Processes now: $total"
 
 KELVO_BENCH_APP=$APP "$BENCH" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
