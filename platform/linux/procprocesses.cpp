@@ -156,6 +156,9 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
         return false;
     const int rootFd = dirfd(dir);
     bool ok = true;
+    // Only the processes of this snapshot are kept for the next one.
+    QHash<QPair<qint64, quint64>, qint64> seen;
+    seen.reserve(m_parents.size());
     for (;;) {
         errno = 0;
         const dirent *entry = readdir(dir);
@@ -169,22 +172,36 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
         // Files are opened by "PID/name" below the one open folder: a check runs often, and an
         // open pid folder per process would cost two more system calls each. A process that
         // ended since the folder was read is simply not listed.
-        char stat[1024];
-        long long parentPid = 0;
-        unsigned long long flags = 0;
-        if (readAt(rootFd, PidPath(entry->d_name, "stat").path, stat, sizeof stat, true) > 0
-            && parseStat(stat, &parentPid, &flags) && parentPid > 0
-            && !(flags & kernelThreadFlag)) {
-            ProcessInfo info;
-            info.pid = pid;
-            info.parentPid = parentPid;
-            info.programFile = programFile(rootFd, entry->d_name);
-            if (!info.programFile.isEmpty())
-                out->append(info);
+        const QPair<qint64, quint64> key(pid, quint64(entry->d_ino));
+        // /proc gives inode 1 to a folder it could not set up: no key for that.
+        const bool keyed = entry->d_ino > 1;
+        qint64 parentPid = 0;
+        const auto known = keyed ? m_parents.constFind(key) : m_parents.cend();
+        if (known != m_parents.cend()) {
+            parentPid = *known;
+        } else {
+            char stat[1024];
+            long long parent = 0;
+            unsigned long long flags = 0;
+            if (readAt(rootFd, PidPath(entry->d_name, "stat").path, stat, sizeof stat, true) <= 0
+                || !parseStat(stat, &parent, &flags))
+                continue;
+            parentPid = parent > 0 && !(flags & kernelThreadFlag) ? parent : 0;
         }
+        if (keyed)
+            seen.insert(key, parentPid);
+        if (parentPid <= 0)
+            continue;
+        ProcessInfo info;
+        info.pid = pid;
+        info.parentPid = parentPid;
+        info.programFile = programFile(rootFd, entry->d_name);
+        if (!info.programFile.isEmpty())
+            out->append(info);
     }
     closedir(dir);
     if (!ok)
         out->clear();
+    m_parents.swap(seen);
     return ok;
 }
