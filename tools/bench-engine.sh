@@ -40,7 +40,8 @@ count_processes() {
     echo "${#all[@]}"
 }
 running=$(count_processes)
-needed=$((PROCESSES - running))
+# A few more, since processes of the machine may end meanwhile.
+needed=$((PROCESSES - running + 20))
 [ "$needed" -lt 1 ] && needed=1
 echo "Starting $needed copies of sleep ($running processes run already)."
 for ((i = 0; i < needed; i++)); do
@@ -68,15 +69,18 @@ def median(name):
     raise SystemExit(f"bench: no median for {name}")
 check_s, check_cpu, row = median("check")
 snapshot_s, snapshot_cpu, _ = median("snapshotOnly")
+first_s, first_cpu, _ = median("checkFirst")
 ps_s = ps["median"]
 ps_cpu = ps["user"] + ps["system"]
 ratio = check_s / ps_s
+first_ratio = first_s / ps_s
 print()
 print(f"processes running: {sys.argv[4]}; names in the snapshot: {int(row['names'])}")
 print("                                    median wall    CPU")
 print(f"check (snapshot + choice)          {check_s * 1000:9.3f} ms {check_cpu * 1000:9.3f} ms")
 print(f"  the snapshot alone               {snapshot_s * 1000:9.3f} ms {snapshot_cpu * 1000:9.3f} ms")
+print(f"first check (every process new)    {first_s * 1000:9.3f} ms {first_cpu * 1000:9.3f} ms")
 print(f"ps -e -o comm= (CPU: mean)         {ps_s * 1000:9.3f} ms {ps_cpu * 1000:9.3f} ms")
 print(f"ratio of the medians: {ratio:.3f} (goal at most {goal}): "
-      f"{'met' if ratio <= goal else 'NOT met'}")
+      f"{'met' if ratio <= goal else 'NOT met'}; first check against ps: {first_ratio:.3f}")
 PY

@@ -1,5 +1,6 @@
 // One engine check as the tray program makes it every interval: a snapshot of the running
-// processes from /proc, then the choice among the listed applications. tools/bench-engine.sh
+// processes from /proc, then the choice among the listed applications. The list is kept from
+// one check to the next, as the tray program keeps it. tools/bench-engine.sh
 // starts the processes and compares the figures with ps.
 
 #include "engine.h"
@@ -52,6 +53,23 @@ void check(benchmark::State &state)
     state.counters["level"] = level;
 }
 BENCHMARK(check)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same check with every process new to the list, as in the first check after a start.
+void checkFirst(benchmark::State &state)
+{
+    const AppList apps = listedApplications();
+    for (auto _ : state) {
+        const ProcProcesses processes;
+        QStringList names;
+        QString foregroundName;
+        if (snapshotProcesses(&processes, nullptr, &names, &foregroundName) <= 0) {
+            state.SkipWithError("no process snapshot");
+            break;
+        }
+        benchmark::DoNotOptimize(chooseLevel(0, apps, names, foregroundName));
+    }
+}
+BENCHMARK(checkFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void snapshotOnly(benchmark::State &state)
 {
