@@ -12,7 +12,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev libxcb1-dev libacl1-dev libssl-dev openssl
   dbus dbus-x11 power-profiles-daemon python3 python3-dbusmock python3-dbus python3-gi
   mingw-w64 wine wine64 wine32:i386 xvfb xauth x11-utils imagemagick
-  hyperfine fonts-dejavu-core clang-format
+  hyperfine libbenchmark-dev fonts-dejavu-core clang-format
   openbox xdotool trayer libsm-dev libice-dev
 )
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds kelvo and shows its switches at work: /red, then /green, with the power profile and
-# the control file after each; then starts the windowed program. Uses the machine's
-# power-profiles-daemon when the system bus has one, else a private bus with the daemon on its
-# fake driver (tools/power-env.sh).
+# the control file after each; then starts the windowed program. Without a display it runs kelvo
+# offscreen instead and shows its checks at work: a listed demo program starts and stops, and the
+# active profile follows. Uses the machine's power-profiles-daemon when the system bus has one,
+# else a private bus with the daemon on its fake driver (tools/power-env.sh).
 # The data folder lies below $KELVARO_ROOT, a temporary folder unless that is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,12 @@ KELVO=$TOP/build/app/kelvo
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-run.XXXXXX")
 ENV_STARTED=0
+PIDS=()
 cleanup() {
+    local pid
+    # What this script started, by process id, before the bus it may use goes.
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     if [ "$ENV_STARTED" = 1 ]; then
         bash "$TOP/tools/power-env.sh" stop "$WORK/bus" || true
     fi
@@ -105,6 +111,114 @@ EOF
 fi
 if [ "$ROOT_GIVEN" = 1 ]; then echo "Data folder: $DATA"; fi
 
+# The profile the demo's Red level rises to: performance, else one that differs from Green's.
+demo_red_profile() {
+    if [ "$GREEN" != performance ] && offers performance; then
+        echo performance
+    elif [ "$GREEN" != balanced ] && offers balanced; then
+        echo balanced
+    else
+        echo power-saver
+    fi
+}
+
+# Polls the active profile for up to $2 seconds; prints how many seconds it took.
+await_profile() {
+    local tries=$(($2 * 5)) started=$SECONDS
+    while [ "$tries" -gt 0 ]; do
+        if [ "$(active_profile)" = "$1" ]; then
+            echo "$((SECONDS - started))"
+            return 0
+        fi
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# Takes a process that was waited for off the list, so its id is never signalled again.
+forget() {
+    local pid kept=()
+    for pid in "${PIDS[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+    PIDS=("${kept[@]}")
+}
+
+# True while the process runs; one that ended and was not waited for counts as ended.
+alive() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat:0:1}" != Z ]
+}
+
+# kelvo without a display: offscreen, in a data folder of its own (the settings above stay as
+# they are) with one listed program, a copy of sleep named kelvo-demo, on Red in always mode,
+# checked every 10 seconds.
+run_offscreen() {
+    local root=$WORK/demo-root app=kelvo-demo red data waited kelvo_pid app_pid status
+    red=$(demo_red_profile)
+    data="$root/var/lib/Ostrafen Engineering/kelvo"
+    mkdir -p "$data"
+    mkdir -m 0700 "$WORK/run"
+    cat >"$data/kelvo.ini" <<EOF
+[General]
+Refresh=10
+
+[Profiles]
+1\\uuid=$(scheme "$GREEN")
+2\\uuid=$(scheme balanced)
+3\\uuid=$(scheme "$red")
+4\\uuid=$(scheme "$red")
+size=4
+
+[Applications]
+1\\name=$app
+1\\mode=3
+1\\always=true
+size=1
+EOF
+    cp "$(readlink -f "$(command -v sleep)")" "$WORK/$app"
+    echo "No display: kelvo runs offscreen and checks the running programs every 10 seconds."
+    echo "Listed: $app on Red ($red) in always mode; Green is $GREEN."
+
+    KELVARO_ROOT=$root XDG_RUNTIME_DIR=$WORK/run QT_QPA_PLATFORM=offscreen \
+        "$KELVO" >"$WORK/kelvo.log" 2>&1 &
+    kelvo_pid=$!
+    PIDS+=("$kelvo_pid")
+    if ! waited=$(await_profile "$GREEN" 15) || ! alive "$kelvo_pid"; then
+        echo "run: kelvo did not start (active profile: $(active_profile))" >&2
+        cat "$WORK/kelvo.log" >&2
+        exit 1
+    fi
+    echo "  kelvo started (pid $kelvo_pid): active profile $(active_profile)"
+
+    "$WORK/$app" 3600 &
+    app_pid=$!
+    PIDS+=("$app_pid")
+    echo "  $app started (pid $app_pid)"
+    if waited=$(await_profile "$red" 15); then
+        echo "  $waited s later: active profile $(active_profile)"
+    else
+        echo "  15 s later the active profile is still $(active_profile)" >&2
+    fi
+
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    forget "$app_pid"
+    echo "  $app stopped"
+    if waited=$(await_profile "$GREEN" 15); then
+        echo "  $waited s later: active profile $(active_profile)"
+    else
+        echo "  15 s later the active profile is still $(active_profile)" >&2
+    fi
+
+    kill -TERM "$kelvo_pid"
+    status=0
+    wait "$kelvo_pid" || status=$?
+    forget "$kelvo_pid"
+    echo "  kelvo ended on SIGTERM with status $status: active profile $(active_profile)"
+}
+
 show_state() {
     echo "  exit status:    $1"
     echo "  active profile: $(active_profile)"
@@ -131,5 +245,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "kelvo (the windowed program, with the settings above; Ctrl+C ends it)"
     "$KELVO" || true
 else
-    echo "No display: kelvo without a switch (the windowed program) needs one."
+    run_offscreen
 fi

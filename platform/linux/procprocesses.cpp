@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -14,9 +15,11 @@ namespace {
 // PF_KTHREAD in the flags field of /proc/PID/stat.
 constexpr unsigned long long kernelThreadFlag = 0x00200000;
 
-// Reads up to size - 1 bytes of a file below the pid folder and ends them with a NUL; -1 when
-// the file cannot be read (the process may have ended meanwhile).
-ssize_t readAt(int dirFd, const char *name, char *buffer, size_t size)
+// Reads up to size - 1 bytes of a file below the /proc folder and ends them with a NUL; -1 when
+// the file cannot be read (the process may have ended meanwhile). For a one-line file a read
+// that ends in a newline is taken as the whole file, which spares the read that would only see
+// its end.
+ssize_t readAt(int dirFd, const char *name, char *buffer, size_t size, bool oneLine = false)
 {
     const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -31,6 +34,8 @@ ssize_t readAt(int dirFd, const char *name, char *buffer, size_t size)
         if (got <= 0)
             break;
         used += size_t(got);
+        if (oneLine && buffer[used - 1] == '\n')
+            break;
     }
     close(fd);
     if (failed)
@@ -101,11 +106,18 @@ bool isPid(const char *name, long long *pid)
     return true;
 }
 
+// "PID/name" in a buffer of its own; pids have at most 10 digits.
+struct PidPath
+{
+    PidPath(const char *pid, const char *name) { snprintf(path, sizeof path, "%s/%s", pid, name); }
+    char path[32];
+};
+
 // The program file name: basename of the exe link, else of argv[0], else comm.
-QString programFile(int pidFd)
+QString programFile(int rootFd, const char *pid)
 {
     char buffer[4096];
-    const ssize_t length = readlinkat(pidFd, "exe", buffer, sizeof buffer);
+    const ssize_t length = readlinkat(rootFd, PidPath(pid, "exe").path, buffer, sizeof buffer);
     // A full buffer may hold a cut path, whose last part would be the wrong name.
     if (length > 0 && size_t(length) < sizeof buffer) {
         size_t size = size_t(length);
@@ -116,14 +128,14 @@ QString programFile(int pidFd)
             size -= deletedSize;
         return baseName(buffer, size);
     }
-    const ssize_t cmdline = readAt(pidFd, "cmdline", buffer, sizeof buffer);
+    const ssize_t cmdline = readAt(rootFd, PidPath(pid, "cmdline").path, buffer, sizeof buffer);
     if (cmdline > 0) {
         const size_t argv0 = strnlen(buffer, size_t(cmdline));
         // Without a NUL in the buffer argv[0] may be cut.
         if (argv0 > 0 && argv0 < size_t(cmdline))
             return baseName(buffer, argv0);
     }
-    const ssize_t comm = readAt(pidFd, "comm", buffer, sizeof buffer);
+    const ssize_t comm = readAt(rootFd, PidPath(pid, "comm").path, buffer, sizeof buffer);
     if (comm <= 0)
         return QString();
     return QFile::decodeName(QByteArray(buffer, int(comm))).trimmed();
@@ -144,6 +156,9 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
         return false;
     const int rootFd = dirfd(dir);
     bool ok = true;
+    // Only the processes of this snapshot are kept for the next one.
+    QHash<QPair<qint64, quint64>, qint64> seen;
+    seen.reserve(m_parents.size());
     for (;;) {
         errno = 0;
         const dirent *entry = readdir(dir);
@@ -152,28 +167,41 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
             break;
         }
         long long pid = 0;
-        if (!isPid(entry->d_name, &pid))
+        if (!isPid(entry->d_name, &pid) || strlen(entry->d_name) > 10)
             continue;
-        // A process that ended since the folder was read is simply not listed.
-        const int pidFd = openat(rootFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (pidFd < 0)
-            continue;
-        char stat[1024];
-        long long parentPid = 0;
-        unsigned long long flags = 0;
-        if (readAt(pidFd, "stat", stat, sizeof stat) > 0 && parseStat(stat, &parentPid, &flags)
-            && parentPid > 0 && !(flags & kernelThreadFlag)) {
-            ProcessInfo info;
-            info.pid = pid;
-            info.parentPid = parentPid;
-            info.programFile = programFile(pidFd);
-            if (!info.programFile.isEmpty())
-                out->append(info);
+        // Files are opened by "PID/name" below the one open folder: a check runs often, and an
+        // open pid folder per process would cost two more system calls each. A process that
+        // ended since the folder was read is simply not listed.
+        const QPair<qint64, quint64> key(pid, quint64(entry->d_ino));
+        // /proc gives inode 1 to a folder it could not set up: no key for that.
+        const bool keyed = entry->d_ino > 1;
+        qint64 parentPid = 0;
+        const auto known = keyed ? m_parents.constFind(key) : m_parents.cend();
+        if (known != m_parents.cend()) {
+            parentPid = *known;
+        } else {
+            char stat[1024];
+            long long parent = 0;
+            unsigned long long flags = 0;
+            if (readAt(rootFd, PidPath(entry->d_name, "stat").path, stat, sizeof stat, true) <= 0
+                || !parseStat(stat, &parent, &flags))
+                continue;
+            parentPid = parent > 0 && !(flags & kernelThreadFlag) ? parent : 0;
         }
-        close(pidFd);
+        if (keyed)
+            seen.insert(key, parentPid);
+        if (parentPid <= 0)
+            continue;
+        ProcessInfo info;
+        info.pid = pid;
+        info.parentPid = parentPid;
+        info.programFile = programFile(rootFd, entry->d_name);
+        if (!info.programFile.isEmpty())
+            out->append(info);
     }
     closedir(dir);
     if (!ok)
         out->clear();
+    m_parents.swap(seen);
     return ok;
 }

@@ -2,8 +2,15 @@
 
 #include "processlist.h"
 
+#include <QHash>
+
 // The process list from /proc (or another folder laid out like it, for tests). Kernel threads
 // and processes whose parent pid is 0 are not listed.
+//
+// What a process's stat line says about it is kept from one snapshot to the next, keyed by pid
+// and the inode of its folder: a process that ended and a later one with its pid get different
+// folders. The program file name is read each time, since exec changes it. Not for use from
+// several threads at once.
 class ProcProcesses : public ProcessList
 {
 public:
@@ -12,4 +19,6 @@ public:
 
 private:
     QString m_root;
+    // (pid, folder inode) -> parent pid, or 0 when the process is never listed.
+    mutable QHash<QPair<qint64, quint64>, qint64> m_parents;
 };

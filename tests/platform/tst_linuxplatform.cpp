@@ -175,6 +175,40 @@ private Q_SLOTS:
             root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // One list serves check after check: a program that execs another shows the new name, and
+    // a pid taken by a new process is that process, not what the old one's stat said.
+    void laterSnapshotsFollowChanges()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        addProcess(root, 20, statLine(20, "launcher", 1, 0), QStringLiteral("/usr/bin/launcher"),
+            QByteArray(), "launcher\n");
+        addProcess(
+            root, 21, statLine(21, "kthread", 2, 0x00208040), QString(), QByteArray(), "kthread\n");
+        const ProcProcesses processes(root);
+        const auto names = [&processes] {
+            QList<ProcessInfo> list;
+            QStringList result;
+            if (!processes.snapshot(&list))
+                return QStringList { QStringLiteral("(no snapshot)") };
+            for (const ProcessInfo &p : std::as_const(list))
+                result << p.programFile;
+            result.sort();
+            return result;
+        };
+        QCOMPARE(names(), QStringList { QStringLiteral("launcher") });
+
+        const QString exe = root + QStringLiteral("/20/exe");
+        QVERIFY(QFile::remove(exe));
+        QVERIFY(QFile::link(QStringLiteral("/opt/game/game.exe"), exe));
+        // The new folder is made before the old one goes, so it cannot reuse its inode.
+        addProcess(root, 2100, statLine(21, "player", 20, 0), QStringLiteral("/usr/bin/player"),
+            QByteArray(), "player\n");
+        QVERIFY(QDir(root + QStringLiteral("/21")).removeRecursively());
+        QVERIFY(QDir(root).rename(QStringLiteral("2100"), QStringLiteral("21")));
+        QCOMPARE(names(), (QStringList { QStringLiteral("game.exe"), QStringLiteral("player") }));
+    }
+
     void realSnapshotSeesThisTest()
     {
         QList<ProcessInfo> list;

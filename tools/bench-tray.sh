@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The tray program at rest: kelvo with Refresh 10 hidden in the notification area of an Xvfb
+# display (openbox, trayer), switching a private power-profiles-daemon. Measures its resident
+# memory and the processor time it uses over a minute.
+#
+#   bench-tray.sh [KELVO_BINARY]    default: build/app/kelvo
+#
+# Goals: VmRSS at most 40 MiB, processor time at most 0.05 % of the minute.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+TOP=$PWD
+KELVO=$(realpath "${1:-build/app/kelvo}")
+SECONDS_MEASURED=${BENCH_SECONDS:-60}
+SETTLE=${BENCH_SETTLE:-15}
+RSS_GOAL_KIB=$((40 * 1024))
+CPU_GOAL=0.05
+
+[ -x "$KELVO" ] || { echo "bench: no kelvo at $KELVO; run tools/build.sh first" >&2; exit 1; }
+for tool in Xvfb openbox trayer xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-tray.XXXXXX")
+pids=()
+ENV_STARTED=0
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    [ "$ENV_STARTED" = 1 ] && { bash "$TOP/tools/power-env.sh" stop "$WORK/bus" || true; }
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+die() {
+    echo "bench: $*" >&2
+    for log in "$WORK"/*.log; do [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
+    exit 1
+}
+within() {
+    local tries=$1
+    shift
+    while [ "$tries" -gt 0 ]; do
+        if "$@"; then return 0; fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+within 100 test -s "$WORK/display" || die "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$WORK/display")
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null; }
+within 100 wm_ready || die "openbox did not start"
+tray_ready() { xwininfo -root -tree | grep panel >/dev/null; }
+start_tray() {
+    trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 \
+        >>"$WORK/trayer.log" 2>&1 &
+    pids+=($!)
+}
+start_tray
+if ! within 50 tray_ready; then
+    start_tray
+    within 100 tray_ready || die "no notification area"
+fi
+
+mkdir "$WORK/bus"
+ENV_STARTED=1
+line=$(bash "$TOP/tools/power-env.sh" start "$WORK/bus")
+export "${line?}"
+
+export KELVARO_ROOT=$WORK/root XDG_RUNTIME_DIR=$WORK/run QT_QPA_PLATFORM=xcb
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+DATA="$KELVARO_ROOT/var/lib/Ostrafen Engineering/kelvo"
+mkdir -p "$DATA"
+{
+    cat <<'INI'
+[GUI]
+Icons=yes
+Style=Default
+
+[General]
+Refresh=10
+
+[Profiles]
+1\uuid={68e9bd26-284b-52b8-9c2a-2be08773c47e}
+2\uuid={f2875d9e-50dc-55a1-a584-ed0ff7276422}
+3\uuid={edaf1955-3ab4-5541-ac84-89913dd4d4ce}
+4\uuid={edaf1955-3ab4-5541-ac84-89913dd4d4ce}
+size=4
+
+[Applications]
+INI
+    # A list of the usual length, none of it running.
+    for i in $(seq 1 20); do
+        echo "$i\\name=application$i.exe"
+        echo "$i\\mode=$((1 + i % 3))"
+        echo "$i\\always=$([ $((i % 2)) = 0 ] && echo true || echo false)"
+    done
+    echo "size=20"
+} >"$DATA/kelvo.ini"
+
+"$KELVO" >"$WORK/kelvo.log" 2>&1 &
+KPID=$!
+pids+=("$KPID")
+hidden() { [ "$(xwininfo -name Kelvaro 2>/dev/null | sed -n 's/.*Map State: //p')" = IsUnMapped ]; }
+within 100 hidden || die "kelvo's window did not go to the notification area"
+echo "kelvo ($KPID) runs in the notification area; settling for ${SETTLE}s."
+sleep "$SETTLE"
+
+# utime + stime (fields 14 and 15 of /proc/PID/stat, all threads) in clock ticks.
+ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat") || die "kelvo ended"
+    stat=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+# Time on the processor of all threads in nanoseconds, finer than the ticks.
+run_ns() {
+    local total=0 ns _
+    for f in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ <"$f" || continue
+        total=$((total + ns))
+    done
+    echo "$total"
+}
+rss_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
+
+ticks_before=$(ticks "$KPID")
+ns_before=$(run_ns "$KPID")
+start=$EPOCHREALTIME
+sleep "$SECONDS_MEASURED"
+ticks_after=$(ticks "$KPID")
+ns_after=$(run_ns "$KPID")
+end=$EPOCHREALTIME
+rss=$(rss_kib "$KPID")
+hwm=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$KPID/status")
+hidden || die "kelvo's window is no longer hidden"
+
+/usr/bin/python3 - "$ticks_before" "$ticks_after" "$ns_before" "$ns_after" "$start" "$end" \
+    "$(getconf CLK_TCK)" "$rss" "$hwm" "$RSS_GOAL_KIB" "$CPU_GOAL" <<'PY'
+import sys
+tb, ta, nb, na = map(int, sys.argv[1:5])
+start, end = float(sys.argv[5]), float(sys.argv[6])
+hz, rss, hwm, rss_goal = int(sys.argv[7]), int(sys.argv[8]), int(sys.argv[9]), int(sys.argv[10])
+cpu_goal = float(sys.argv[11])
+wall = end - start
+cpu_ticks = (ta - tb) / hz
+cpu_ns = (na - nb) / 1e9
+percent = 100 * cpu_ticks / wall
+print()
+print(f"measured over {wall:.1f} s")
+print(f"VmRSS {rss / 1024:.1f} MiB (peak {hwm / 1024:.1f} MiB), goal at most {rss_goal / 1024:.0f} MiB: "
+      f"{'met' if rss <= rss_goal else 'NOT met'}")
+print(f"CPU (utime+stime) {cpu_ticks * 1000:.0f} ms = {percent:.4f} % "
+      f"(scheduler: {cpu_ns * 1000:.2f} ms = {100 * cpu_ns / wall:.4f} %), goal at most {cpu_goal} %: "
+      f"{'met' if percent <= cpu_goal else 'NOT met'}")
+PY
