@@ -5,6 +5,7 @@
 #include "iconprovider.h"
 #include "kelvostate.h"
 #include "platform.h"
+#include "syssetup.h"
 
 AppDialogs::AppDialogs(KelvoState &state, Platform &platform, IconProvider &icons)
     : m_state(state)
@@ -30,4 +31,9 @@ bool AppDialogs::editApplication(QWidget *parent, const QString &name, int *leve
     *level = dialog.level();
     *always = dialog.alwaysActive();
     return true;
+}
+
+bool AppDialogs::setup(QWidget *parent)
+{
+    return runSetupDialog(parent, m_state, m_icons, m_platform);
 }

@@ -15,6 +15,7 @@ public:
 
     bool addApplication(QWidget *parent, QString *name) override;
     bool editApplication(QWidget *parent, const QString &name, int *level, bool *always) override;
+    bool setup(QWidget *parent) override;
 
 protected:
     KelvoState &m_state;
