@@ -14,6 +14,7 @@ PACKAGES=(
   mingw-w64 wine wine64 wine32:i386 xvfb xauth x11-utils imagemagick
   hyperfine fonts-dejavu-core clang-format
   openbox xdotool trayer
+  xdg-utils file
 )
 
 missing=()
