@@ -22,6 +22,7 @@ MainWindowContext::MainWindowContext(
     , dialogs(dialogs)
     , notificationArea(&QSystemTrayIcon::isSystemTrayAvailable)
     , restoreThroughWindowState(QGuiApplication::platformName() == QLatin1String("windows"))
+    , systemLocale(&QLocale::system)
 {
 }
 

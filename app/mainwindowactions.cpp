@@ -1,10 +1,17 @@
-// What the buttons do: add, edit and delete applications, open the setup.
+// What the buttons do: add, edit and delete applications, open the setup, the power options
+// and the manual.
 
 #include "mainwindow.h"
 
 #include "dialogrunner.h"
 #include "mainwindowform.h"
+#include "platform.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -131,6 +138,27 @@ void MainWindow::on_exitButton_clicked()
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void MainWindow::on_powerOptions_clicked() { }
+void MainWindow::on_powerOptions_clicked()
+{
+    QString program;
+    QStringList arguments;
+    if (!m_context.platform.shell->powerOptionsCommand(&program, &arguments)
+        || !QProcess::startDetached(program, arguments))
+        showMessage(
+            QMessageBox::Critical, tr("System Error\n\nThe Windows Power Options failed to open."));
+}
 
-void MainWindow::on_helpButton_clicked() { }
+void MainWindow::on_helpButton_clicked()
+{
+    const QString program = m_context.platform.program->filePath();
+    QString path
+        = program.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(program).path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    const bool german = m_context.systemLocale().language() == QLocale::German;
+    path += QLatin1String(german ? "kelvo_de.pdf" : "kelvo_en.pdf");
+    if (!m_context.platform.shell->openDocument(path))
+        showMessage(QMessageBox::Critical,
+            tr("System Error\n\nThe user's manual\n“%1”\nfailed to open.")
+                .arg(QDir::toNativeSeparators(path)));
+}

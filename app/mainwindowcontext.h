@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLocale>
+
 #include <functional>
 
 class DialogRunner;
@@ -26,4 +28,6 @@ struct MainWindowContext
     // and the window system reports a hidden window as no longer minimized: that must not
     // bring the window back.
     bool restoreThroughWindowState;
+    // The system's locale (not the program's default): the manual is chosen by its language.
+    std::function<QLocale()> systemLocale;
 };

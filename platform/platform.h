@@ -4,6 +4,7 @@
 #include "applicationpresence.h"
 #include "blocktransfer.h"
 #include "consolesession.h"
+#include "desktopshell.h"
 #include "foregroundwindow.h"
 #include "hostfacts.h"
 #include "installerlock.h"
@@ -38,6 +39,7 @@ struct Platform
     std::unique_ptr<SingleInstance> singleInstance;
     std::unique_ptr<ForegroundWindow> foreground;
     std::unique_ptr<ConsoleSession> session;
+    std::unique_ptr<DesktopShell> shell;
 };
 
 // The implementation for the operating system this program was built for (library

@@ -4,6 +4,7 @@
 #include "linuxhostfacts.h"
 #include "localsocketinstance.h"
 #include "logindconsolesession.h"
+#include "xdgdesktopshell.h"
 
 void addDesktopParts(Platform &platform)
 {
@@ -11,4 +12,5 @@ void addDesktopParts(Platform &platform)
     platform.singleInstance = std::make_unique<LocalSocketInstance>();
     platform.foreground = std::make_unique<EwmhForegroundWindow>();
     platform.session = std::make_unique<LogindConsoleSession>();
+    platform.shell = std::make_unique<XdgDesktopShell>();
 }

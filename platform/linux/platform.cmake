@@ -17,6 +17,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/procrunningprogram.h
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.h
+    ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.h
 )
 target_include_directories(kelvaro_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api Qt6::DBus)
@@ -30,6 +32,8 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.h
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.h
+    ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.h
 )
 target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 # The foreground window is asked over X11 (libxcb1-dev).

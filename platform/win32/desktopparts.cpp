@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include "winconsolesession.h"
+#include "windesktopshell.h"
 #include "winforegroundwindow.h"
 #include "winhostfacts.h"
 #include "winsingleinstance.h"
@@ -11,4 +12,5 @@ void addDesktopParts(Platform &platform)
     platform.singleInstance = std::make_unique<WinSingleInstance>();
     platform.foreground = std::make_unique<WinForegroundWindow>();
     platform.session = std::make_unique<WinConsoleSession>();
+    platform.shell = std::make_unique<WinDesktopShell>();
 }

@@ -27,6 +27,8 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/desktopparts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winconsolesession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winconsolesession.h
+    ${CMAKE_CURRENT_LIST_DIR}/windesktopshell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windesktopshell.h
     ${CMAKE_CURRENT_LIST_DIR}/winforegroundwindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.cpp

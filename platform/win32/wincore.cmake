@@ -24,6 +24,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/shellfolders.h
     ${KELVARO_WINCORE_DIR}/shellicons.cpp
     ${KELVARO_WINCORE_DIR}/shellicons.h
+    ${KELVARO_WINCORE_DIR}/shellopen.cpp
+    ${KELVARO_WINCORE_DIR}/shellopen.h
     ${KELVARO_WINCORE_DIR}/toplevelwindows.cpp
     ${KELVARO_WINCORE_DIR}/toplevelwindows.h
 )

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogrunner.h"
+#include "fakedesktopshell.h"
 #include "fakehostfacts.h"
 #include "fakeplatform.h"
 #include "iconprovider.h"
@@ -127,6 +128,8 @@ public:
     CountingProcessList *processes = nullptr;
     FakeForegroundWindow *foreground = nullptr;
     FakeConsoleSession *session = nullptr;
+    FakeRunningProgram *program = nullptr;
+    FakeDesktopShell *shell = nullptr;
     // The schemes of Orange and Red in the file; empty: none.
     QString orangeScheme = kRed;
     QString redScheme = kRed;
@@ -137,6 +140,7 @@ public:
     DialogRunner *runner = nullptr;
     bool notificationArea = true;
     bool restoreThroughWindowState = false;
+    QLocale systemLocale { QLocale::English, QLocale::UnitedStates };
     std::unique_ptr<ProbeWindow> window;
 
     MainWindowBench()
@@ -155,6 +159,9 @@ public:
         processes = adopt(platform.processes, std::make_unique<CountingProcessList>());
         foreground = adopt(platform.foreground, std::make_unique<FakeForegroundWindow>());
         session = adopt(platform.session, std::make_unique<FakeConsoleSession>());
+        program = adopt(platform.program, std::make_unique<FakeRunningProgram>());
+        program->path = dir.filePath(QStringLiteral("kelvo"));
+        shell = adopt(platform.shell, std::make_unique<FakeDesktopShell>());
         // Something always runs, so a check never ends at an empty snapshot.
         run({});
         icons = std::make_unique<IconProvider>(QOperatingSystemVersion::Windows10, QIcon());
@@ -234,6 +241,7 @@ public:
         MainWindowContext context(state, platform, *icons, runner ? *runner : dialogs);
         context.notificationArea = [this] { return notificationArea; };
         context.restoreThroughWindowState = restoreThroughWindowState;
+        context.systemLocale = [this] { return systemLocale; };
         window = std::make_unique<ProbeWindow>(context);
         window->setVisible(true);
         return window.get();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the desktop opens for the user: documents with their associated programs, and the
+// system's power settings.
+class DesktopShell
+{
+public:
+    virtual ~DesktopShell() = default;
+    // Opens the document with the program the system associates with its type. False when the
+    // file is missing, no program is associated with it, or the system refuses to start one.
+    virtual bool openDocument(const QString &path) = 0;
+    // The program that shows the system's power settings, with its arguments; false, and both
+    // untouched, when the system has none.
+    virtual bool powerOptionsCommand(QString *program, QStringList *arguments) const = 0;
+};

@@ -1,0 +1,54 @@
+#include "xdgdesktopshell.h"
+
+#include "xdgapplications.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <QUrl>
+
+bool XdgDesktopShell::openDocument(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        return false;
+    if (!hasApplicationFor(QMimeDatabase().mimeTypeForFile(file).name()))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *arguments) const
+{
+    struct Candidate
+    {
+        const char *program;
+        const char *argument; // null: none
+    };
+    static const Candidate candidates[] = {
+        { "gnome-control-center", "power" },
+        { "systemsettings", "kcm_powerdevilprofilesconfig" },
+        { "xfce4-power-manager-settings", nullptr },
+    };
+    // A relative folder in PATH would make the program depend on the current folder.
+    QStringList folders;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            folders << folder;
+    }
+    // findExecutable searches the whole PATH when given no folders.
+    if (folders.isEmpty())
+        return false;
+    for (const Candidate &candidate : candidates) {
+        const QString found
+            = QStandardPaths::findExecutable(QLatin1String(candidate.program), folders);
+        if (found.isEmpty())
+            continue;
+        *program = found;
+        *arguments = candidate.argument ? QStringList { QLatin1String(candidate.argument) }
+                                        : QStringList();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "desktopshell.h"
+
+// The Windows shell: documents through their file association, the power settings in the
+// control panel.
+class WinDesktopShell : public DesktopShell
+{
+public:
+    bool openDocument(const QString &path) override;
+    // control.exe with powercfg.cpl, both in the system folder; bare names when Windows does
+    // not give that folder. Always true.
+    bool powerOptionsCommand(QString *program, QStringList *arguments) const override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "desktopshell.h"
+
+// Records the documents it is asked to open and answers as the test says.
+class FakeDesktopShell : public DesktopShell
+{
+public:
+    bool opens = true;
+    QStringList opened;
+    // Empty: the system has no power settings program.
+    QString powerProgram;
+    QStringList powerArguments;
+
+    bool openDocument(const QString &path) override
+    {
+        opened << path;
+        return opens;
+    }
+    bool powerOptionsCommand(QString *program, QStringList *arguments) const override
+    {
+        if (powerProgram.isEmpty())
+            return false;
+        *program = powerProgram;
+        *arguments = powerArguments;
+        return true;
+    }
+};

@@ -1,0 +1,275 @@
+// The freedesktop side of the desktop shell: which desktop entries count as a program for a
+// type, and which power settings program is found on PATH. Real files in temporary folders.
+
+#include "xdgapplications.h"
+#include "xdgdesktopshell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Sets or unsets environment variables until destroyed.
+class Environment
+{
+public:
+    ~Environment()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it->has_value())
+                qputenv(it.key().constData(), **it);
+            else
+                qunsetenv(it.key().constData());
+        }
+    }
+    void set(const char *name, const QString &value)
+    {
+        save(name);
+        qputenv(name, value.toLocal8Bit());
+    }
+    void unset(const char *name)
+    {
+        save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void save(const char *name)
+    {
+        if (m_saved.contains(name))
+            return;
+        m_saved.insert(
+            name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    QHash<QByteArray, std::optional<QByteArray>> m_saved;
+};
+
+bool writeFile(const QString &path, const QByteArray &content, bool executable = false)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0)
+        return false;
+    file.close();
+    return !executable || file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+QByteArray viewerEntry(const QByteArray &extra)
+{
+    return "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n" + extra;
+}
+
+} // namespace
+
+class TestXdgDesktopShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void applicationFolders_data();
+    void applicationFolders();
+    void programForAType_data();
+    void programForAType();
+    void powerOptionsCommand_data();
+    void powerOptionsCommand();
+
+private:
+    // A data folder that holds only the system's MIME database, which tells a type's aliases.
+    QTemporaryDir m_mimeOnly;
+};
+
+void TestXdgDesktopShell::initTestCase()
+{
+    const QString mime = QFileInfo(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                       QStringLiteral("mime/mime.cache")))
+                             .path();
+    QVERIFY2(mime != QLatin1String("."), "no MIME database (package shared-mime-info)");
+    QVERIFY(m_mimeOnly.isValid());
+    QVERIFY(QFile::link(mime, m_mimeOnly.filePath(QStringLiteral("mime"))));
+}
+
+void TestXdgDesktopShell::applicationFolders_data()
+{
+    QTest::addColumn<QString>("dataHome"); // "-": unset
+    QTest::addColumn<QString>("dataDirs");
+    QTest::addColumn<QStringList>("expected"); // HOME is /home/u
+    QTest::newRow("both set") << "/x/data"
+                              << "/a:/b/"
+                              << QStringList { "/x/data/applications/", "/a/applications/",
+                                     "/b/applications/" };
+    QTest::newRow("defaults") << "-"
+                              << "-"
+                              << QStringList { "/home/u/.local/share/applications/",
+                                     "/usr/local/share/applications/", "/usr/share/applications/" };
+    QTest::newRow("empty is unset")
+        << ""
+        << ""
+        << QStringList { "/home/u/.local/share/applications/", "/usr/local/share/applications/",
+               "/usr/share/applications/" };
+    QTest::newRow("relative folders are ignored")
+        << "data"
+        << "share:/a::./b"
+        << QStringList { "/home/u/.local/share/applications/", "/a/applications/" };
+}
+
+void TestXdgDesktopShell::applicationFolders()
+{
+    QFETCH(QString, dataHome);
+    QFETCH(QString, dataDirs);
+    QFETCH(QStringList, expected);
+
+    Environment environment;
+    environment.set("HOME", QStringLiteral("/home/u"));
+    if (dataHome == "-")
+        environment.unset("XDG_DATA_HOME");
+    else
+        environment.set("XDG_DATA_HOME", dataHome);
+    if (dataDirs == "-")
+        environment.unset("XDG_DATA_DIRS");
+    else
+        environment.set("XDG_DATA_DIRS", dataDirs);
+    QCOMPARE(::applicationFolders(), expected);
+}
+
+void TestXdgDesktopShell::programForAType_data()
+{
+    QTest::addColumn<QStringList>("files"); // data folder ("home", "first", "second") + path
+    QTest::addColumn<QList<QByteArray>>("contents");
+    QTest::addColumn<bool>("found");
+
+    const QByteArray pdf = viewerEntry("MimeType=image/png;application/pdf;\n");
+    QTest::newRow("user's entry") << QStringList { "home/viewer.desktop" }
+                                  << QList<QByteArray> { pdf } << true;
+    QTest::newRow("entry in a later folder")
+        << QStringList { "second/viewer.desktop" } << QList<QByteArray> { pdf } << true;
+    QTest::newRow("entry in a vendor subfolder")
+        << QStringList { "first/vendor/viewer.desktop" } << QList<QByteArray> { pdf } << true;
+    QTest::newRow("declares an alias of the type")
+        << QStringList { "first/viewer.desktop" }
+        << QList<QByteArray> { viewerEntry("MimeType = application/x-pdf\n") } << true;
+    QTest::newRow("other types only")
+        << QStringList { "first/viewer.desktop" }
+        << QList<QByteArray> { viewerEntry("MimeType=image/png;application/pdfx;\n") } << false;
+    QTest::newRow("not a desktop entry file")
+        << QStringList { "first/viewer.txt" } << QList<QByteArray> { pdf } << false;
+    QTest::newRow("hidden entry") << QStringList { "first/viewer.desktop" }
+                                  << QList<QByteArray> { pdf + "Hidden=true\n" } << false;
+    QTest::newRow("link, not an application")
+        << QStringList { "first/viewer.desktop" }
+        << QList<QByteArray> { "[Desktop Entry]\nType=Link\nURL=file:///x\n"
+                               "MimeType=application/pdf;\n" }
+        << false;
+    QTest::newRow("type declared outside the main group")
+        << QStringList { "first/viewer.desktop" }
+        << QList<QByteArray> { viewerEntry("\n[Desktop Action print]\nName=Print\n"
+                                           "MimeType=application/pdf;\n") }
+        << false;
+    QTest::newRow("user's hidden copy takes the system's entry away")
+        << QStringList { "home/viewer.desktop", "second/viewer.desktop" }
+        << QList<QByteArray> { "[Desktop Entry]\nHidden=true\n", pdf } << false;
+    QTest::newRow("same id through a vendor subfolder")
+        << QStringList { "first/vendor-viewer.desktop", "second/vendor/viewer.desktop" }
+        << QList<QByteArray> { "[Desktop Entry]\nHidden=true\n", pdf } << false;
+    QTest::newRow("another id does not hide it")
+        << QStringList { "home/other.desktop", "second/viewer.desktop" }
+        << QList<QByteArray> { "[Desktop Entry]\nHidden=true\n", pdf } << true;
+}
+
+void TestXdgDesktopShell::programForAType()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<QByteArray>, contents);
+    QFETCH(bool, found);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Environment environment;
+    environment.set("XDG_DATA_HOME", dir.filePath("home"));
+    environment.set("XDG_DATA_DIRS",
+        dir.filePath("first") + ':' + dir.filePath("second") + ':' + m_mimeOnly.path());
+    for (int i = 0; i < files.size(); ++i) {
+        const qsizetype slash = files[i].indexOf(u'/');
+        const QString path
+            = dir.filePath(files[i].left(slash) + "/applications" + files[i].mid(slash));
+        QVERIFY(writeFile(path, contents[i]));
+    }
+    QCOMPARE(hasApplicationFor(QStringLiteral("application/pdf")), found);
+}
+
+void TestXdgDesktopShell::powerOptionsCommand_data()
+{
+    QTest::addColumn<QStringList>("programs"); // folder/name; "!" before the name: not executable
+    QTest::addColumn<QString>("path"); // ':'-separated, folders below the test folder
+    QTest::addColumn<QString>("program"); // empty: none found
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString gnome = QStringLiteral("gnome-control-center");
+    const QString kde = QStringLiteral("systemsettings");
+    const QString xfce = QStringLiteral("xfce4-power-manager-settings");
+    QTest::newRow("GNOME's first")
+        << QStringList { "b/" + xfce, "b/" + kde, "b/" + gnome } << "/a:/b"
+        << "b/" + gnome << QStringList { "power" };
+    QTest::newRow("the desktops' order, not PATH's")
+        << QStringList { "a/" + kde, "b/" + gnome } << "/a:/b"
+        << "b/" + gnome << QStringList { "power" };
+    QTest::newRow("KDE's before Xfce's")
+        << QStringList { "a/" + xfce, "b/" + kde } << "/a:/b"
+        << "b/" + kde << QStringList { "kcm_powerdevilprofilesconfig" };
+    QTest::newRow("Xfce's, without an argument") << QStringList { "b/" + xfce } << "/a:/b"
+                                                 << "b/" + xfce << QStringList();
+    QTest::newRow("a file that cannot run is no program")
+        << QStringList { "a/!" + gnome, "b/" + xfce } << "/a:/b"
+        << "b/" + xfce << QStringList();
+    QTest::newRow("relative PATH folders do not count")
+        << QStringList { "a/" + gnome, "b/" + kde } << "a:/b:."
+        << "b/" + kde << QStringList { "kcm_powerdevilprofilesconfig" };
+    QTest::newRow("only relative PATH folders")
+        << QStringList { "a/" + gnome } << "a" << QString() << QStringList();
+    QTest::newRow("none installed") << QStringList() << "/a:/b" << QString() << QStringList();
+}
+
+void TestXdgDesktopShell::powerOptionsCommand()
+{
+    QFETCH(QStringList, programs);
+    QFETCH(QString, path);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (QString file : programs) {
+        const bool executable = !file.contains(u'!');
+        file.remove(u'!');
+        QVERIFY(writeFile(dir.filePath(file), "#!/bin/sh\n", executable));
+    }
+    // Relative folders are taken from the test folder; absolute ones are below it.
+    const QString savedCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QStringList folders;
+    for (const QString &folder : path.split(u':'))
+        folders << (folder.startsWith(u'/') ? dir.path() + folder : folder);
+    Environment environment;
+    environment.set("PATH", folders.join(u':'));
+
+    QString foundProgram = QStringLiteral("untouched");
+    QStringList foundArguments { QStringLiteral("untouched") };
+    const bool found = XdgDesktopShell().powerOptionsCommand(&foundProgram, &foundArguments);
+    QDir::setCurrent(savedCurrent);
+
+    QCOMPARE(found, !program.isEmpty());
+    if (found) {
+        QCOMPARE(foundProgram, dir.filePath(program));
+        QCOMPARE(foundArguments, arguments);
+    } else {
+        QCOMPARE(foundProgram, QStringLiteral("untouched"));
+        QCOMPARE(foundArguments, QStringList { "untouched" });
+    }
+}
+
+QTEST_GUILESS_MAIN(TestXdgDesktopShell)
+#include "tst_xdgdesktopshell.moc"
