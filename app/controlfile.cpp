@@ -1,24 +1,12 @@
 #include "controlfile.h"
 
+#include "sharedfolderfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cstdio>
-
 namespace {
-
-// Puts the fresh file in place of the control file. Renaming replaces a symbolic link
-// planted under the control file's name instead of writing through it.
-bool replaceFile(const QString &fresh, const QString &target)
-{
-    const QByteArray from = QFile::encodeName(fresh);
-    const QByteArray to = QFile::encodeName(target);
-    if (std::rename(from.constData(), to.constData()) == 0)
-        return true;
-    // Some systems refuse to rename over an existing file.
-    return QFile::remove(target) && std::rename(from.constData(), to.constData()) == 0;
-}
 
 bool writeFresh(const QString &path, const QByteArray &text)
 {
@@ -79,20 +67,14 @@ bool removeControlFile(const QString &dataFolder)
 
 PlanLevel readControlFile(const QString &dataFolder)
 {
-    const QFileInfo info(controlFilePath(dataFolder));
-    // Only a regular file is read: a pipe or device in its place would block the caller.
-    if (!info.exists() || !info.isFile())
-        return Level::Green;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return Level::Green;
-    char buffer[16];
-    const qint64 length = file.readLine(buffer, sizeof buffer);
-    file.close();
-    if (length <= 0)
-        return Level::Green;
+    // What QIODevice::readLine(16) of a text-mode file gives: at most 15 bytes, ending after the
+    // first line break (the carriage return of CR LF goes with the trimming below).
+    QByteArray line = readRegularFileStart(controlFilePath(dataFolder), 16).left(15);
+    const int lineBreak = line.indexOf('\n');
+    if (lineBreak >= 0)
+        line.truncate(lineBreak + 1);
 
-    QByteArray line = QByteArray(buffer, int(length)).toUpper();
+    line = line.toUpper();
     if (line.endsWith('\n'))
         line.chop(1);
     line = line.trimmed();

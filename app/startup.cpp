@@ -5,6 +5,8 @@
 #include "platform.h"
 #include "settingsstore.h"
 
+#include <QDir>
+
 int parseSwitch(const QString &argument)
 {
     const QString normalized = argument.trimmed().toLower();
@@ -34,15 +36,16 @@ bool openSettings(KelvoState &state, const SpecialFolders &folders, const QStrin
     return true;
 }
 
-void applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
+bool applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
 {
     if (level == Level::Green)
         removeControlFile(state.dataFolder);
     else if (!writeControlFile(state.dataFolder, level))
-        return;
+        return false;
     const QUuid &scheme = state.profiles[level].guid;
     if (!scheme.isNull())
         power.setActiveScheme(scheme);
+    return true;
 }
 
 int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
@@ -51,6 +54,9 @@ int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
     if (level < 0)
         return -1;
     loadProfiles(state);
-    applySwitch(state, PlanLevel(level), *platform.power);
+    // The exit code stays 0 either way; a script's log still learns why nothing changed.
+    if (!applySwitch(state, PlanLevel(level), *platform.power))
+        qWarning("kelvo: %s could not be written; nothing was changed",
+            qPrintable(QDir::toNativeSeparators(controlFilePath(state.dataFolder))));
     return 0;
 }

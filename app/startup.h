@@ -15,9 +15,9 @@ int parseSwitch(const QString &argument);
 bool openSettings(KelvoState &state, const SpecialFolders &folders, const QString &programDir);
 
 // Forces level 1 to 3 through the control file, or drops the forced level for 0, then
-// activates that level's scheme when it has one. Nothing is activated when the control file
-// could not be written.
-void applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power);
+// activates that level's scheme when it has one. False, with nothing activated, when the control
+// file could not be written.
+bool applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power);
 
 // Handles one command-line argument on open settings; the exit code.
 int handleSwitch(const QString &argument, KelvoState &state, Platform &platform);

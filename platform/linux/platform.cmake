@@ -1,4 +1,9 @@
 # The native Linux implementation.
+
+# The data folder's files; small, because the command-line switches link it too.
+add_library(kelvaro_files STATIC ${CMAKE_CURRENT_LIST_DIR}/sharedfolderfiles.cpp)
+target_link_libraries(kelvaro_files PUBLIC kelvaro_platform_api)
+
 add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/envstrings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/envstrings.h

@@ -1,6 +1,10 @@
 # The Windows implementation: thin Qt adapters over the Qt-free core.
 include(${CMAKE_CURRENT_LIST_DIR}/wincore.cmake)
 
+# The data folder's files; small, because the command-line switches link it too.
+add_library(kelvaro_files STATIC ${CMAKE_CURRENT_LIST_DIR}/sharedfolderfiles.cpp)
+target_link_libraries(kelvaro_files PUBLIC kelvaro_platform_api PRIVATE kelvaro_wincore)
+
 add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/schemeguid.cpp

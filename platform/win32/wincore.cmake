@@ -20,6 +20,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/schemekeys.h
     ${KELVARO_WINCORE_DIR}/sessions.cpp
     ${KELVARO_WINCORE_DIR}/sessions.h
+    ${KELVARO_WINCORE_DIR}/sharedfiles.cpp
+    ${KELVARO_WINCORE_DIR}/sharedfiles.h
     ${KELVARO_WINCORE_DIR}/shellfolders.cpp
     ${KELVARO_WINCORE_DIR}/shellfolders.h
     ${KELVARO_WINCORE_DIR}/shellicons.cpp

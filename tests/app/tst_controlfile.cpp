@@ -5,10 +5,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +76,8 @@ private Q_SLOTS:
         QTest::newRow("lower case") << QByteArray("red") << 3;
         QTest::newRow("ORANGE with blanks and newline") << QByteArray("  Orange \n") << 2;
         QTest::newRow("BLUE CRLF and more lines") << QByteArray("BLUE\r\nRED\r\n") << 1;
+        QTest::newRow("orange CRLF") << QByteArray("orange\r\n") << 2;
+        QTest::newRow("15 bytes and CRLF") << QByteArray(9, ' ') + "ORANGE\r\n" << 2;
         QTest::newRow("only first line counts") << QByteArray("\nRED") << 0;
         QTest::newRow("tab around") << QByteArray("\tblue\t") << 1;
         QTest::newRow("RED HOT") << QByteArray("RED HOT") << 0;
@@ -95,16 +103,81 @@ private Q_SLOTS:
         QCOMPARE(readAll(path()), content);
     }
 
-    void readMissingOrOdd()
+    void readOdd_data()
     {
-        QCOMPARE(int(readControlFile(m_state.dataFolder)), 0);
-        QVERIFY(QDir().mkdir(path()));
-        QCOMPARE(int(readControlFile(m_state.dataFolder)), 0);
-        QVERIFY(QDir().rmdir(path()));
-        // A pipe in its place must not block the reader.
-        QCOMPARE(mkfifo(QFile::encodeName(path()).constData(), 0666), 0);
-        QCOMPARE(int(readControlFile(m_state.dataFolder)), 0);
-        QVERIFY(QFileInfo::exists(path()));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("level");
+
+        QTest::newRow("missing") << "missing" << 0;
+        QTest::newRow("folder") << "folder" << 0;
+        QTest::newRow("pipe without writer") << "pipe" << 0;
+        QTest::newRow("link to a pipe") << "link to pipe" << 0;
+        QTest::newRow("pipe with RED waiting") << "pipe holding RED" << 0;
+        QTest::newRow("link to a folder") << "link to folder" << 0;
+        QTest::newRow("dangling link") << "dangling link" << 0;
+        QTest::newRow("link to a file with RED") << "link to RED" << 3;
+        QTest::newRow("unreadable file with RED") << "unreadable RED" << 0;
+    }
+
+    // Whatever stands under the control file's name, reading answers at once and leaves it.
+    void readOdd()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, level);
+        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+        QString pipe;
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path()));
+        } else if (kind.startsWith(QLatin1String("pipe"))) {
+            pipe = path();
+        } else if (kind == QLatin1String("link to pipe")) {
+            pipe = elsewhere;
+        } else if (kind == QLatin1String("link to folder")) {
+            QVERIFY(QDir().mkdir(elsewhere));
+        } else if (kind == QLatin1String("link to RED")) {
+            writeRaw(elsewhere, "RED");
+        } else if (kind == QLatin1String("unreadable RED")) {
+            writeRaw(path(), "RED");
+            QVERIFY(QFile::setPermissions(path(), QFileDevice::WriteOwner));
+            if (QFileInfo(path()).isReadable())
+                QSKIP("running as root: an unreadable file is still readable");
+        }
+        if (!pipe.isEmpty())
+            QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+        // Read and write at once: opening does not wait for the other end.
+        const int holder = kind == QLatin1String("pipe holding RED")
+            ? ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK)
+            : -1;
+        const auto closeHolder = qScopeGuard([holder] {
+            if (holder >= 0)
+                ::close(holder);
+        });
+        if (kind == QLatin1String("pipe holding RED"))
+            QCOMPARE(::write(holder, "RED", 3), ssize_t(3));
+        if (kind.contains(QLatin1String("link")))
+            QVERIFY(QFile::link(elsewhere, path()));
+        const QStringList before = folderEntries();
+
+        // The read runs on a thread of its own, so one that blocks fails here instead of
+        // hanging the run; a writer opening the pipe then lets it go.
+        std::promise<int> result;
+        std::future<int> answer = result.get_future();
+        std::thread reader(
+            [&result, this] { result.set_value(int(readControlFile(m_state.dataFolder))); });
+        const bool inTime = answer.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        if (!inTime && !pipe.isEmpty()) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        reader.join();
+        QVERIFY2(inTime, "reading the control file blocked");
+        QCOMPARE(answer.get(), level);
+        QCOMPARE(folderEntries(), before);
+        if (holder >= 0) {
+            char left[4] = {};
+            QCOMPARE(::read(holder, left, sizeof left), ssize_t(3));
+        }
     }
 
     void write_data()

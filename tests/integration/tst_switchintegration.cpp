@@ -412,8 +412,10 @@ void TestSwitchIntegration::controlFileIsAFolder()
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFileInfo(controlPath()).isDir());
-    // A control file that could not be written activates nothing.
+    // A control file that could not be written activates nothing, and says so.
     QCOMPARE(activeProfile(), QStringLiteral("balanced"));
+    QVERIFY2(run.diagnostics.contains(QStringLiteral("kelvo.ctl could not be written")),
+        qPrintable(run.diagnostics));
 }
 
 void TestSwitchIntegration::installedBelowOpt_data()

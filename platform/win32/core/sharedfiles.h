@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace wincore {
+
+// The first bytes (at most maxBytes, one ReadFile) of the file on disk at path, opened sharing
+// read, write and delete so that a writer replacing it meanwhile is not refused; false, with
+// bytes empty, when it cannot be opened or is a folder, pipe or device.
+bool readFileStart(const std::wstring &path, unsigned long maxBytes, std::string *bytes);
+
+// MoveFileExW(fresh, target, MOVEFILE_REPLACE_EXISTING): one step, wide paths, a link under
+// target's name replaced rather than followed. While another process holds target open the
+// rename is refused, so it is tried again up to attempts times, pauseMs apart; false when target
+// could not be replaced (it is unchanged and fresh still exists).
+bool replaceFile(const std::wstring &fresh, const std::wstring &target, unsigned attempts = 10,
+    unsigned long pauseMs = 50);
+
+} // namespace wincore
