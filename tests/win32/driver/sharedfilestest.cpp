@@ -1,0 +1,172 @@
+// Replacing and reading a file in the shared data folder: wide paths throughout, and a reader
+// that has the file open only delays the replacement.
+#include "sharedfiles.h"
+#include "testenv.h"
+#include "testrunner.h"
+
+#include <windows.h>
+
+using namespace wincore;
+
+namespace {
+
+// Ä, Arabic ۯ, Cyrillic Ж, 中 and €: no 8-bit code page holds them all.
+const wchar_t *const kFolderName = L"\u00C4\u06EF\u0416\u4E2D\u20AC data";
+
+std::wstring dataFolder() { return driverFolder() + L'\\' + kFolderName; }
+std::wstring controlPath() { return dataFolder() + L"\\kelvo.ctl"; }
+std::wstring freshPath() { return dataFolder() + L"\\kelvo.ctl.1f2e"; }
+
+bool exists(const std::wstring &path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool writeNew(const std::wstring &path, const std::string &bytes)
+{
+    HANDLE file = CreateFileW(
+        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok
+        = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+        && written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+std::string contentOf(const std::wstring &path)
+{
+    std::string bytes;
+    return readFileStart(path, 16, &bytes) ? bytes : std::string("<unreadable>");
+}
+
+// An empty data folder for one case, removed with what it holds when the case ends.
+class DataFolder
+{
+public:
+    DataFolder()
+    {
+        clear();
+        made = CreateDirectoryW(dataFolder().c_str(), nullptr) != FALSE;
+    }
+    ~DataFolder() { clear(); }
+    bool made = false;
+
+private:
+    static void clear()
+    {
+        DeleteFileW(controlPath().c_str());
+        DeleteFileW(freshPath().c_str());
+        RemoveDirectoryW(dataFolder().c_str());
+    }
+};
+
+// Opens the control file as the engine's reader does and lets go after a delay.
+struct HeldOpen
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD releaseAfterMs = 0;
+};
+
+DWORD WINAPI releaseLater(void *parameter)
+{
+    HeldOpen *held = static_cast<HeldOpen *>(parameter);
+    Sleep(held->releaseAfterMs);
+    CloseHandle(held->file);
+    return 0;
+}
+
+HANDLE openAsReader(const std::wstring &path)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+TEST_CASE(replaceAndReadBelowAFolderOutsideTheCodePage)
+{
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, kFolderName, -1, nullptr, 0, nullptr, &lost);
+    CHECK(lost, "the folder name fits the 8-bit code page, so it proves nothing");
+    DataFolder folder;
+    REQUIRE(folder.made, "cannot create " + printable(dataFolder()));
+
+    REQUIRE(writeNew(freshPath(), "RED"), "cannot write the fresh file");
+    CHECK(replaceFile(freshPath(), controlPath()), "RED did not replace a missing file");
+    CHECK_EQ(contentOf(controlPath()), std::string("RED"));
+    CHECK(!exists(freshPath()), "the fresh file is left behind");
+
+    REQUIRE(writeNew(freshPath(), "BLUE"), "cannot write the second fresh file");
+    CHECK(replaceFile(freshPath(), controlPath()), "BLUE did not replace RED");
+    CHECK_EQ(contentOf(controlPath()), std::string("BLUE"));
+    CHECK(!exists(freshPath()), "the second fresh file is left behind");
+}
+
+TEST_CASE(readTakesOnlyTheStartOfAFileOnDisk)
+{
+    DataFolder folder;
+    REQUIRE(folder.made, "cannot create " + printable(dataFolder()));
+    REQUIRE(writeNew(controlPath(), "0123456789abcdefXYZ"), "cannot write the control file");
+    std::string bytes = "stale";
+    CHECK(readFileStart(controlPath(), 16, &bytes), "a plain file is not read");
+    CHECK_EQ(bytes, std::string("0123456789abcdef"));
+
+    bytes = "stale";
+    CHECK(!readFileStart(dataFolder(), 16, &bytes), "a folder counts as a file");
+    CHECK_EQ(bytes, std::string());
+    CHECK(!readFileStart(dataFolder() + L"\\missing.ctl", 16, &bytes), "a missing file is read");
+    CHECK(!readFileStart(L"NUL", 16, &bytes), "a device counts as a file");
+}
+
+// The engine's reader keeps the file open only for a moment: the replacement waits for it.
+TEST_CASE(replaceWaitsForAReaderToLetGo)
+{
+    DataFolder folder;
+    REQUIRE(folder.made, "cannot create " + printable(dataFolder()));
+    REQUIRE(writeNew(controlPath(), "RED"), "cannot write the control file");
+    HeldOpen held;
+    held.file = openAsReader(controlPath());
+    REQUIRE(held.file != INVALID_HANDLE_VALUE, "cannot open the control file as a reader");
+    held.releaseAfterMs = 150;
+    HANDLE releaser = CreateThread(nullptr, 0, releaseLater, &held, 0, nullptr);
+    if (!releaser) {
+        CloseHandle(held.file);
+        REQUIRE(false, "cannot start the releasing thread");
+    }
+
+    REQUIRE(writeNew(freshPath(), "BLUE"), "cannot write the fresh file");
+    CHECK(replaceFile(freshPath(), controlPath()), "the replacement did not outwait the reader");
+    WaitForSingleObject(releaser, INFINITE);
+    CloseHandle(releaser);
+    CHECK_EQ(contentOf(controlPath()), std::string("BLUE"));
+    CHECK(!exists(freshPath()), "the fresh file is left behind");
+}
+
+// A file someone keeps open is either replaced whole or left as it was, within about half a
+// second; then the fresh file is still there for the caller to remove.
+TEST_CASE(replaceGivesUpOnAFileKeptOpen)
+{
+    DataFolder folder;
+    REQUIRE(folder.made, "cannot create " + printable(dataFolder()));
+    REQUIRE(writeNew(controlPath(), "RED"), "cannot write the control file");
+    HANDLE reader = openAsReader(controlPath());
+    REQUIRE(reader != INVALID_HANDLE_VALUE, "cannot open the control file as a reader");
+    REQUIRE(writeNew(freshPath(), "BLUE"), "cannot write the fresh file");
+
+    const ULONGLONG start = GetTickCount64();
+    const bool replaced = replaceFile(freshPath(), controlPath());
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    CloseHandle(reader);
+    CHECK(elapsed < 2000, "gave up only after " + printable(elapsed) + " ms");
+    if (replaced) {
+        CHECK_EQ(contentOf(controlPath()), std::string("BLUE"));
+        CHECK(!exists(freshPath()), "the fresh file is left behind");
+    } else {
+        CHECK_EQ(contentOf(controlPath()), std::string("RED"));
+        CHECK_EQ(contentOf(freshPath()), std::string("BLUE"));
+    }
+}
