@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cstdio>
@@ -54,23 +55,26 @@ QString takeTitle(QString *markdown)
     return QString();
 }
 
-// Headings in bold DejaVu Sans at fixed sizes, a chapter on a new page, code in the mono face,
-// and no picture wider than the text.
-void styleBlocks(QTextDocument &document, qreal textWidth)
+bool holdsImage(const QTextBlock &block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            return true;
+    return false;
+}
+
+// Headings in bold DejaVu Sans at fixed sizes, code in the mono face, no picture wider than the
+// text. px is the size of a screen pixel (1/96 inch) in document units.
+void styleBlocks(QTextDocument &document, qreal textWidth, qreal px)
 {
     const qreal headingPoints[] = { 0, 20, 15, 12.5, 11, 10.5, 10.5 };
-    bool firstChapter = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
         QTextBlockFormat blockFormat = block.blockFormat();
         const int level = blockFormat.headingLevel();
         if (level > 0) {
-            if (level == 2 && !firstChapter)
-                blockFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            if (level == 2)
-                firstChapter = false;
-            blockFormat.setTopMargin(level == 2 ? 0 : 14);
-            blockFormat.setBottomMargin(6);
+            blockFormat.setTopMargin((level == 2 ? 26 : 14) * px);
+            blockFormat.setBottomMargin(6 * px);
             cursor.setBlockFormat(blockFormat);
             cursor.select(QTextCursor::BlockUnderCursor);
             QTextCharFormat heading;
@@ -81,9 +85,17 @@ void styleBlocks(QTextDocument &document, qreal textWidth)
             cursor.mergeCharFormat(heading);
             continue;
         }
-        if (blockFormat.nonBreakableLines()) // a code block
+        if (blockFormat.nonBreakableLines()) { // a code block
             blockFormat.setBackground(QColor(0xf2, 0xf2, 0xf2));
-        blockFormat.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+            blockFormat.setLeftMargin(8 * px);
+        }
+        if (holdsImage(block)) {
+            blockFormat.setAlignment(Qt::AlignHCenter);
+            blockFormat.setTopMargin(6 * px);
+            blockFormat.setBottomMargin(10 * px);
+        } else {
+            blockFormat.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+        }
         cursor.setBlockFormat(blockFormat);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -109,6 +121,72 @@ void styleBlocks(QTextDocument &document, qreal textWidth)
                 span.setCharFormat(format);
             }
         }
+    }
+}
+
+// Thin grey rules between the cells, a shaded header row.
+void styleTables(QTextDocument &document, qreal px)
+{
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorder(0.75 * px);
+        format.setBorderBrush(QColor(0xa0, 0xa0, 0xa0));
+        format.setCellPadding(3 * px);
+        format.setCellSpacing(0);
+        format.setTopMargin(4 * px);
+        format.setBottomMargin(8 * px);
+        table->setFormat(format);
+        for (int column = 0; column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(0, column);
+            QTextCharFormat shaded = cell.format();
+            shaded.setBackground(QColor(0xe4, 0xea, 0xf1));
+            cell.setFormat(shaded);
+        }
+    }
+}
+
+// Moves a heading, or a paragraph that leads in to what follows (a picture, or text ending in a
+// colon), to the next page when the first
+// line after it would not fit below it; a heading directly above it goes along. One move at a
+// time, each followed by a full layout: positions further down change with every move.
+void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (;;) {
+        QTextBlock moved;
+        for (QTextBlock block = document.begin(); block.isValid() && !moved.isValid();
+             block = block.next()) {
+            const QTextBlock next = block.next();
+            if (!next.isValid())
+                break;
+            const bool leadIn = block.blockFormat().headingLevel() > 0 || holdsImage(next)
+                || block.text().trimmed().endsWith(QLatin1Char(':'));
+            if (!leadIn)
+                continue;
+            if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF heading = layout->blockBoundingRect(block);
+            const QRectF after = layout->blockBoundingRect(next);
+            const QTextLine line
+                = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0) : QTextLine();
+            const qreal lineBottom = after.top() + (line.isValid() ? line.y() + line.height() : 0);
+            if (int(heading.top() / pageHeight) == int((lineBottom - 1) / pageHeight))
+                continue;
+            moved = block;
+            if (block.previous().isValid() && block.previous().blockFormat().headingLevel() > 0)
+                moved = block.previous();
+        }
+        if (!moved.isValid())
+            return;
+        QTextBlockFormat format = moved.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(moved).setBlockFormat(format);
+        document.markContentsDirty(0, document.characterCount());
     }
 }
 
@@ -259,14 +337,15 @@ int main(int argc, char *argv[])
     const QRectF page(0, 0, paintRect.width(), paintRect.height());
     const qreal footerHeight = 24 * pt;
     const QSizeF textPage(page.width(), page.height() - footerHeight);
-    styleBlocks(document, textPage.width() * 96.0 / writer.logicalDpiX());
+    const qreal px = writer.logicalDpiX() / 96.0;
+    styleBlocks(document, textPage.width() / px, px);
+    styleTables(document, px);
     document.setPageSize(textPage);
-    document.rootFrame()->setFrameFormat([&] {
-        QTextFrameFormat format = document.rootFrame()->frameFormat();
-        format.setMargin(0);
-        return format;
-    }());
+    QTextFrameFormat rootFormat = document.rootFrame()->frameFormat();
+    rootFormat.setMargin(0);
+    document.rootFrame()->setFrameFormat(rootFormat);
 
+    keepHeadingsWithText(document, textPage.height());
     const int textPages = document.pageCount();
     const int firstTextPage = 2;
     const int totalPages = textPages + firstTextPage - 1;
@@ -277,6 +356,8 @@ int main(int argc, char *argv[])
     QPainter painter;
     if (!painter.begin(&writer))
         return fail(QStringLiteral("cannot write ") + files.at(1));
+    // Screenshots stay sharp: no JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     drawTitlePage(painter, page, title, parser.value(subtitleOption), cover,
         parser.value(contentsOption), chapters(document, textPage.height()), firstTextPage);
 

@@ -107,6 +107,15 @@ QImage framed(QWidget *window)
     return image;
 }
 
+// A menu pops up over other windows: a thin frame sets it off on the page.
+QImage bordered(const QImage &contents)
+{
+    QImage image(contents.width() + 2, contents.height() + 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x8a, 0x8a, 0x8a));
+    QPainter(&image).drawImage(1, 1, contents);
+    return image;
+}
+
 bool save(const QImage &image, const QString &folder, const char *name)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
@@ -213,7 +222,7 @@ int main(int argc, char *argv[])
     red->trigger();
     menu->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
-    ok = save(menu->grab().toImage(), folder, "traymenu.png") && ok;
+    ok = save(bordered(menu->grab().toImage()), folder, "traymenu.png") && ok;
     menu->hide();
     return ok ? 0 : 1;
 }
