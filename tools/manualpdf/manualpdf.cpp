@@ -153,7 +153,22 @@ void styleTables(QTextDocument &document, qreal px)
 // Moves a heading, or a paragraph that leads in to what follows (a picture, or text ending in a
 // colon), to the next page when the first
 // line after it would not fit below it; a heading directly above it goes along. One move at a
-// time, each followed by a full layout: positions further down change with every move.
+// time, each followed by a full layout: positions further down change with every move. A short
+// paragraph split over two pages goes to the next page whole.
+bool splitShortParagraph(
+    const QTextBlock &block, QAbstractTextDocumentLayout *layout, qreal pageHeight)
+{
+    const QTextLayout *lines = block.layout();
+    if (lines->lineCount() < 2 || lines->lineCount() > 4 || QTextCursor(block).currentTable()
+        || (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        return false;
+    const qreal top = layout->blockBoundingRect(block).top();
+    const QTextLine first = lines->lineAt(0);
+    const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+    return int((top + first.y() + first.height() - 1) / pageHeight)
+        != int((top + last.y() + last.height() - 1) / pageHeight);
+}
+
 void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
 {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
@@ -162,6 +177,10 @@ void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
         for (QTextBlock block = document.begin(); block.isValid() && !moved.isValid();
              block = block.next()) {
             const QTextBlock next = block.next();
+            if (splitShortParagraph(block, layout, pageHeight)) {
+                moved = block;
+                break;
+            }
             if (!next.isValid())
                 break;
             const bool leadIn = block.blockFormat().headingLevel() > 0 || holdsImage(next)
