@@ -28,7 +28,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -s "$pdf" ] || { echo "FAIL: $pdf is missing or empty"; exit 1; }
 
 # Lines as the reader sees them, blanks collapsed.
-text=$(pdftotext -enc UTF-8 "$pdf" - | tr -s ' \t' ' ')
+text=$(pdftotext -enc UTF-8 "$pdf" - | tr -d '\f' | tr -s ' \t' ' ')
 contents=$(pdftotext -enc UTF-8 -f 1 -l 1 "$pdf" - | tr -s ' \t' ' ')
 for chapter in "${chapters[@]}"; do
   [ "$(grep -cxF -- "$chapter" <<<"$text")" -ge 1 ] || fail "no chapter \"$chapter\""

@@ -105,10 +105,9 @@ void styleBlocks(QTextDocument &document, qreal textWidth, qreal px)
             span.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             if (format.isImageFormat()) {
                 QTextImageFormat image = format.toImageFormat();
-                const QImage picture = document
-                                           .resource(QTextDocument::ImageResource,
-                                               QUrl(image.name()))
-                                           .value<QImage>();
+                const QImage picture
+                    = document.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                          .value<QImage>();
                 if (picture.isNull())
                     continue;
                 // Screenshots keep their size on screen unless wider than the text.
@@ -219,7 +218,9 @@ QStringList missingImages(QTextDocument &document)
             if (!format.isImageFormat())
                 continue;
             const QString name = format.toImageFormat().name();
-            if (document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull())
+            if (document.resource(QTextDocument::ImageResource, QUrl(name))
+                    .value<QImage>()
+                    .isNull())
                 missing << name;
         }
     return missing;
@@ -231,7 +232,8 @@ QList<Chapter> chapters(QTextDocument &document, qreal pageHeight)
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         if (block.blockFormat().headingLevel() == 2)
-            list.append({ block.text(), int(layout->blockBoundingRect(block).top() / pageHeight) + 1 });
+            list.append(
+                { block.text(), int(layout->blockBoundingRect(block).top() / pageHeight) + 1 });
     return list;
 }
 
@@ -268,8 +270,8 @@ void drawTitlePage(QPainter &painter, const QRectF &page, const QString &title,
         QSizeF size = QSizeF(cover.size()) * painter.device()->logicalDpiX() / 96.0;
         size = size.scaled(QSizeF(page.width(), page.height() * 0.35), Qt::KeepAspectRatio)
                    .boundedTo(size);
-        painter.drawImage(QRectF(QPointF(page.left() + (page.width() - size.width()) / 2, y), size),
-            cover);
+        painter.drawImage(
+            QRectF(QPointF(page.left() + (page.width() - size.width()) / 2, y), size), cover);
         y += size.height() + 30 * pt;
     }
 
@@ -308,8 +310,10 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption imagesOption(QStringLiteral("images"), QString(), QStringLiteral("dir"));
-    const QCommandLineOption footerOption(QStringLiteral("footer"), QString(), QStringLiteral("text"));
+    const QCommandLineOption imagesOption(
+        QStringLiteral("images"), QString(), QStringLiteral("dir"));
+    const QCommandLineOption footerOption(
+        QStringLiteral("footer"), QString(), QStringLiteral("text"));
     const QCommandLineOption contentsOption(
         QStringLiteral("contents"), QString(), QStringLiteral("text"));
     const QCommandLineOption subtitleOption(
@@ -387,8 +391,7 @@ int main(int argc, char *argv[])
         painter.save();
         painter.setClipRect(QRectF(QPointF(0, 0), textPage));
         painter.translate(0, -index * textPage.height());
-        document.drawContents(
-            &painter, QRectF(QPointF(0, index * textPage.height()), textPage));
+        document.drawContents(&painter, QRectF(QPointF(0, index * textPage.height()), textPage));
         painter.restore();
 
         const qreal lineY = page.bottom() - footerHeight + 8 * pt;
@@ -399,9 +402,7 @@ int main(int argc, char *argv[])
         const QRectF footer(0, lineY + 3 * pt, page.width(), footerHeight - 11 * pt);
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, title);
         painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-            parser.value(footerOption)
-                .arg(index + firstTextPage)
-                .arg(totalPages));
+            parser.value(footerOption).arg(index + firstTextPage).arg(totalPages));
     }
     if (!painter.end())
         return fail(QStringLiteral("cannot write ") + files.at(1));

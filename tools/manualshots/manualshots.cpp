@@ -52,10 +52,7 @@ QUuid schemeGuid(const char *profile)
         QByteArray("net.hadess.PowerProfiles/") + profile);
 }
 
-QByteArray guidText(const char *profile)
-{
-    return schemeGuid(profile).toString().toLatin1();
-}
+QByteArray guidText(const char *profile) { return schemeGuid(profile).toString().toLatin1(); }
 
 // Green: Power Saver, Blue: Balanced, Orange: none, Red: Performance; five applications.
 const char kIni[] = "[GUI]\nIcons=yes\nStyle=Modern\n\n[General]\nRefresh=10\n\n"
@@ -69,14 +66,13 @@ const char kIni[] = "[GUI]\nIcons=yes\nStyle=Modern\n\n[General]\nRefresh=10\n\n
 
 QByteArray iniText()
 {
-    return QByteArray(kIni) + "\n[Profiles]\n1\\uuid=" + guidText("power-saver")
-        + "\n2\\uuid=" + guidText("balanced") + "\n3\\uuid=\n4\\uuid=" + guidText("performance")
-        + "\nsize=4\n";
+    return QByteArray(kIni) + "\n[Profiles]\n1\\uuid=" + guidText("power-saver") + "\n2\\uuid="
+        + guidText("balanced") + "\n3\\uuid=\n4\\uuid=" + guidText("performance") + "\nsize=4\n";
 }
 
-const char *const kRunning[] = { "systemd", "dbus-daemon", "Xorg", "xfce4-panel", "xfwm4",
-    "thunar", "bash", "firefox-esr", "firefox-esr", "pipewire", "vlc", "thunderbird", "kelvo",
-    "gimp-2.10", "NetworkManager", "cupsd", "libreoffice", "evince" };
+const char *const kRunning[] = { "systemd", "dbus-daemon", "Xorg", "xfce4-panel", "xfwm4", "thunar",
+    "bash", "firefox-esr", "firefox-esr", "pipewire", "vlc", "thunderbird", "kelvo", "gimp-2.10",
+    "NetworkManager", "cupsd", "libreoffice", "evince" };
 
 // A window as the desktop shows it: the grabbed contents under a plain title bar.
 QImage framed(QWidget *window)
@@ -91,7 +87,8 @@ QImage framed(QWidget *window)
         QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x8a, 0x8a, 0x8a));
     QPainter painter(&image);
-    painter.fillRect(QRect(border, border, contents.width(), bar - border), QColor(0xe8, 0xec, 0xf2));
+    painter.fillRect(
+        QRect(border, border, contents.width(), bar - border), QColor(0xe8, 0xec, 0xf2));
     const QIcon icon = QApplication::windowIcon();
     const int iconSize = bar - 12;
     int textLeft = border + 8;
@@ -132,7 +129,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || (args.at(1) != QLatin1String("en") && args.at(1) != QLatin1String("de"))) {
+    if (args.size() != 3
+        || (args.at(1) != QLatin1String("en") && args.at(1) != QLatin1String("de"))) {
         std::fprintf(stderr, "usage: manualshots en|de OUTPUT_FOLDER\n");
         return 2;
     }
@@ -199,8 +197,8 @@ int main(int argc, char *argv[])
     bool ok = save(framed(&window), folder, "mainwindow.png");
 
     {
-        EditApp edit(&window, icons, state.profiles, QStringLiteral("firefox-esr"), Level::Blue,
-            false);
+        EditApp edit(
+            &window, icons, state.profiles, QStringLiteral("firefox-esr"), Level::Blue, false);
         ok = save(framed(&edit), folder, "editapp.png") && ok;
     }
     {
