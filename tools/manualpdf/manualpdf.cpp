@@ -64,8 +64,9 @@ bool holdsImage(const QTextBlock &block)
 }
 
 // Headings in bold DejaVu Sans at fixed sizes, code in the mono face, no picture wider than the
-// text. px is the size of a screen pixel (1/96 inch) in document units.
-void styleBlocks(QTextDocument &document, qreal textWidth, qreal px)
+// text. Margins, borders and picture sizes are in screen pixels (1/96 inch): the layout scales
+// them to the PDF's resolution.
+void styleBlocks(QTextDocument &document, qreal textWidth)
 {
     const qreal headingPoints[] = { 0, 20, 15, 12.5, 11, 10.5, 10.5 };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -73,8 +74,8 @@ void styleBlocks(QTextDocument &document, qreal textWidth, qreal px)
         QTextBlockFormat blockFormat = block.blockFormat();
         const int level = blockFormat.headingLevel();
         if (level > 0) {
-            blockFormat.setTopMargin((level == 2 ? 26 : 14) * px);
-            blockFormat.setBottomMargin(6 * px);
+            blockFormat.setTopMargin(level == 2 ? 24 : 12);
+            blockFormat.setBottomMargin(6);
             cursor.setBlockFormat(blockFormat);
             cursor.select(QTextCursor::BlockUnderCursor);
             QTextCharFormat heading;
@@ -83,16 +84,18 @@ void styleBlocks(QTextDocument &document, qreal textWidth, qreal px)
             heading.setFontWeight(QFont::Bold);
             heading.setForeground(level == 2 ? QColor(0x1f, 0x4e, 0x79) : QColor(0x20, 0x20, 0x20));
             cursor.mergeCharFormat(heading);
+            // The line's height also follows the block's own character format.
+            cursor.mergeBlockCharFormat(heading);
             continue;
         }
         if (blockFormat.nonBreakableLines()) { // a code block
             blockFormat.setBackground(QColor(0xf2, 0xf2, 0xf2));
-            blockFormat.setLeftMargin(8 * px);
+            blockFormat.setLeftMargin(8);
         }
         if (holdsImage(block)) {
             blockFormat.setAlignment(Qt::AlignHCenter);
-            blockFormat.setTopMargin(6 * px);
-            blockFormat.setBottomMargin(10 * px);
+            blockFormat.setTopMargin(6);
+            blockFormat.setBottomMargin(10);
         } else {
             blockFormat.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
         }
@@ -124,7 +127,7 @@ void styleBlocks(QTextDocument &document, qreal textWidth, qreal px)
 }
 
 // Thin grey rules between the cells, a shaded header row.
-void styleTables(QTextDocument &document, qreal px)
+void styleTables(QTextDocument &document)
 {
     for (QTextFrame *frame : document.rootFrame()->childFrames()) {
         auto *table = qobject_cast<QTextTable *>(frame);
@@ -133,19 +136,30 @@ void styleTables(QTextDocument &document, qreal px)
         QTextTableFormat format = table->format();
         format.setBorderCollapse(true);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorder(0.75 * px);
+        format.setBorder(1);
         format.setBorderBrush(QColor(0xa0, 0xa0, 0xa0));
-        format.setCellPadding(3 * px);
+        format.setCellPadding(5);
         format.setCellSpacing(0);
-        format.setTopMargin(4 * px);
-        format.setBottomMargin(8 * px);
+        format.setTopMargin(4);
+        format.setBottomMargin(8);
         table->setFormat(format);
-        for (int column = 0; column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(0, column);
-            QTextCharFormat shaded = cell.format();
-            shaded.setBackground(QColor(0xe4, 0xea, 0xf1));
-            cell.setFormat(shaded);
-        }
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                if (row == 0) {
+                    QTextTableCellFormat shaded = cell.format().toTableCellFormat();
+                    shaded.setBackground(QColor(0xe4, 0xea, 0xf1));
+                    cell.setFormat(shaded);
+                }
+                // Rows as tight as the text's lines.
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                QTextBlockFormat block;
+                block.setTopMargin(0);
+                block.setBottomMargin(0);
+                block.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+                text.mergeBlockFormat(block);
+            }
     }
 }
 
@@ -192,7 +206,10 @@ void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
             const QRectF after = layout->blockBoundingRect(next);
             const QTextLine line
                 = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0) : QTextLine();
-            const qreal lineBottom = after.top() + (line.isValid() ? line.y() + line.height() : 0);
+            qreal lineBottom = after.top() + (line.isValid() ? line.y() + line.height() : 0);
+            // A table is kept whole with what leads in to it.
+            if (QTextTable *table = QTextCursor(next).currentTable())
+                lineBottom = layout->frameBoundingRect(table).bottom();
             if (int(heading.top() / pageHeight) == int((lineBottom - 1) / pageHeight))
                 continue;
             moved = block;
@@ -361,8 +378,8 @@ int main(int argc, char *argv[])
     const qreal footerHeight = 24 * pt;
     const QSizeF textPage(page.width(), page.height() - footerHeight);
     const qreal px = writer.logicalDpiX() / 96.0;
-    styleBlocks(document, textPage.width() / px, px);
-    styleTables(document, px);
+    styleBlocks(document, textPage.width() / px);
+    styleTables(document);
     document.setPageSize(textPage);
     QTextFrameFormat rootFormat = document.rootFrame()->frameFormat();
     rootFormat.setMargin(0);
