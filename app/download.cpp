@@ -29,12 +29,15 @@ Download::Download(QObject *parent)
 
 Download::~Download()
 {
-    for (auto &[reply, job] : m_jobs) {
+    // An abort reports the end at once; nothing of it may reach a half-destroyed object.
+    manager.disconnect(this);
+    const auto jobs = std::move(m_jobs);
+    m_jobs.clear();
+    for (const auto &[reply, job] : jobs) {
         reply->disconnect(this);
         reply->abort();
         discard(*job);
     }
-    m_jobs.clear();
     for (const QString &folder : std::as_const(m_folders))
         QDir(folder).removeRecursively();
 }
@@ -98,24 +101,27 @@ bool Download::storeAvailable(QNetworkReply *reply, Job &job)
             return false;
     }
     char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = reply->read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (job.file.write(buffer, n) != n)
+    // A finished reply reports its end as an error of read: ask only for what is there.
+    while (reply->bytesAvailable() > 0) {
+        const qint64 n = reply->read(buffer, qMin<qint64>(sizeof buffer, reply->bytesAvailable()));
+        if (n <= 0 || job.file.write(buffer, n) != n)
             return false;
         job.received += n;
     }
+    return true;
 }
 
 void Download::receive(QNetworkReply *reply)
 {
     const auto found = m_jobs.find(reply);
-    if (found == m_jobs.end() || found->second->failed)
+    if (found != m_jobs.end())
+        receive(reply, *found->second);
+}
+
+void Download::receive(QNetworkReply *reply, Job &job)
+{
+    if (job.failed)
         return;
-    Job &job = *found->second;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Bodies of redirects and errors are not the file.
     if (status != 200)
@@ -135,7 +141,7 @@ void Download::downloadFinished(QNetworkReply *reply)
     std::unique_ptr<Job> job = std::move(found->second);
     m_jobs.erase(found);
 
-    receive(reply);
+    receive(reply, *job);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     bool ok = !job->failed && reply->error() == QNetworkReply::NoError && status == 200;

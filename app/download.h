@@ -65,6 +65,9 @@ private:
 
     void start(const QUrl &url, std::unique_ptr<Job> job);
     void receive(QNetworkReply *reply);
+    // Stores what has arrived; on a breach of the cap or a write error, marks the job failed
+    // and aborts the transfer.
+    void receive(QNetworkReply *reply, Job &job);
     // Ends the transfer when it announces or brings more than its cap.
     bool withinCap(QNetworkReply *reply, Job &job);
     bool storeAvailable(QNetworkReply *reply, Job &job);

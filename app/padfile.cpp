@@ -20,10 +20,7 @@ QDomElement nextSiblingStrict(const QDomElement &element)
     return element.nextSibling().toElement();
 }
 
-QString firstChildText(const QDomElement &element)
-{
-    return element.firstChild().toText().data();
-}
+QString firstChildText(const QDomElement &element) { return element.firstChild().toText().data(); }
 
 } // namespace
 

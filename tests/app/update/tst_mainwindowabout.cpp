@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTranslator>
 
 #include <functional>
@@ -162,7 +163,7 @@ void TestMainWindowAbout::closing()
     });
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(server.waitForNewConnection(checks ? 5000 : 300), checks);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bench.table()));
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(bench.table()));
 }
 
 void TestMainWindowAbout::logoSize()

@@ -54,25 +54,21 @@ void TestPadFile::walk_data()
                  "</Download_URLs></Web_Info></P>")
         << "2.10"
         << "https://a/b";
-    QTest::newRow("a later Program_Info replaces the version")
-        << QByteArray("<P>" + version210
-               + "<Program_Info><Program_Name>x</Program_Name></Program_Info>" + setupUrl
-               + "</P>")
-        << ""
-        << "https://host/setup";
-    QTest::newRow("comment first in Program_Info ends its walk")
-        << pad("<Program_Info><!-- v --><Program_Version>3</Program_Version></Program_Info>",
-               setupUrl)
-        << ""
-        << "https://host/setup";
+    QTest::newRow("a later Program_Info replaces the version") << QByteArray("<P>" + version210
+        + "<Program_Info><Program_Name>x</Program_Name></Program_Info>" + setupUrl + "</P>")
+                                                               << ""
+                                                               << "https://host/setup";
+    QTest::newRow("comment first in Program_Info ends its walk") << pad(
+        "<Program_Info><!-- v --><Program_Version>3</Program_Version></Program_Info>", setupUrl)
+                                                                 << ""
+                                                                 << "https://host/setup";
     QTest::newRow("comment between the top elements ends the walk")
         << QByteArray("<P>" + version210 + "<!-- c -->" + setupUrl + "</P>") << "2.10"
         << "";
-    QTest::newRow("version element's first child is a comment")
-        << pad("<Program_Info><Program_Version><!--x-->2.10</Program_Version></Program_Info>",
-               setupUrl)
-        << ""
-        << "https://host/setup";
+    QTest::newRow("version element's first child is a comment") << pad(
+        "<Program_Info><Program_Version><!--x-->2.10</Program_Version></Program_Info>", setupUrl)
+                                                                << ""
+                                                                << "https://host/setup";
     QTest::newRow("empty version element")
         << pad("<Program_Info><Program_Version/></Program_Info>", setupUrl) << ""
         << "https://host/setup";
@@ -82,14 +78,17 @@ void TestPadFile::walk_data()
         << ""
         << "";
     QTest::newRow("tag names are case-sensitive")
-        << pad("<program_info><Program_Version>9</Program_Version></program_info>", setupUrl)
-        << ""
+        << pad("<program_info><Program_Version>9</Program_Version></program_info>", setupUrl) << ""
         << "https://host/setup";
     QTest::newRow("entities are expanded") << pad(version210,
         "<Web_Info><Download_URLs><Primary_Download_URL>https://h/s?a=1&amp;b=2"
         "</Primary_Download_URL></Download_URLs></Web_Info>")
                                            << "2.10"
                                            << "https://h/s?a=1&b=2";
+    QTest::newRow("large") << QByteArray(
+        "<P>" + version210 + setupUrl + "<Filler>" + QByteArray(2 << 20, 'x') + "</Filler></P>")
+                           << "2.10"
+                           << "https://host/setup";
     QTest::newRow("not XML") << QByteArray("Program_Version=2.10\n") << ""
                              << "";
     QTest::newRow("HTML page") << QByteArray("<!DOCTYPE html><html><head><title>Not found</title>"

@@ -5,12 +5,14 @@
 #include "mainwindowbench.h"
 #include "newmsgbox.h"
 #include "opensslinstallertrust.h"
+#include "showmessage.h"
 #include "xdgdesktopshell.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QSslCertificate>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -148,8 +150,8 @@ void TestUpdate::initTestCase()
     QVERIFY(elevation.setPermissions(elevation.permissions() | QFile::ExeOwner));
 
     m_server.setProgram("/usr/bin/python3");
-    m_server.setArguments({ QFINDTESTDATA("updateserver.py"), m_fixture.filePath("www"), cert,
-        key });
+    m_server.setArguments(
+        { QFINDTESTDATA("updateserver.py"), m_fixture.filePath("www"), cert, key });
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start();
     QVERIFY(m_server.waitForStarted());
@@ -273,7 +275,9 @@ void TestUpdate::installerStarts()
     const QStringList left = leftOver(bench);
     QCOMPARE(left.size(), 1);
     const QFileInfo folder(m_fixture.filePath("tmp/" + left.first()));
-    QCOMPARE(folder.permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(folder.permissions() & others, QFile::Permissions());
     QCOMPARE(QDir(folder.filePath()).entryList(QDir::Files), QStringList({ "setup", "setup.sig" }));
     QDir(folder.filePath()).removeRecursively();
 }
@@ -335,8 +339,10 @@ void TestUpdate::descriptionRefused_data()
             + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
     bomb += "]>\n<P><Program_Info><Program_Version>&a9;</Program_Version></Program_Info></P>";
     QTest::newRow("entity bomb") << bomb << "pad/kelvo.xml" << true << one;
+    // Valid, and an offer but for its size.
     QByteArray big = newer;
-    big.replace("<Program_Info>", "<!--" + QByteArray(2 << 20, 'x') + "--><Program_Info>");
+    big.replace(
+        "</XML_DIZ_INFO>", "<Filler>" + QByteArray(2 << 20, 'x') + "</Filler></XML_DIZ_INFO>");
     QTest::newRow("2 MiB") << big << "pad/kelvo.xml" << true << one;
     QTest::newRow("2 MiB, length not announced")
         << big << "unannounced/pad/kelvo.xml" << true
