@@ -13,10 +13,13 @@
 
 #include <unistd.h>
 
-XdgDesktopShell::XdgDesktopShell(const QString &elevation)
+XdgDesktopShell::XdgDesktopShell(const QString &elevation, bool (*administrator)())
     : m_elevation(elevation)
+    , m_administrator(administrator)
 {
 }
+
+bool XdgDesktopShell::effectiveUserIsRoot() { return geteuid() == 0; }
 
 bool XdgDesktopShell::openDocument(const QString &path)
 {
@@ -70,7 +73,7 @@ bool XdgDesktopShell::startInstaller(const QString &path)
         return false;
     const QString folder = QFileInfo(path).absolutePath();
     const QFileInfo elevation(m_elevation);
-    if (geteuid() == 0 || !elevation.isFile() || !elevation.isExecutable())
+    if (m_administrator() || !elevation.isFile() || !elevation.isExecutable())
         return QProcess::startDetached(path, {}, folder);
     return QProcess::startDetached(m_elevation, { path }, folder);
 }

@@ -7,8 +7,12 @@
 class XdgDesktopShell : public DesktopShell
 {
 public:
-    // elevation: the program that runs another one as administrator after asking the user.
-    explicit XdgDesktopShell(const QString &elevation = QStringLiteral("/usr/bin/pkexec"));
+    // elevation: the program that runs another one as administrator after asking the user;
+    // administrator: whether this process already is one (effective user id 0).
+    explicit XdgDesktopShell(const QString &elevation = QStringLiteral("/usr/bin/pkexec"),
+        bool (*administrator)() = &effectiveUserIsRoot);
+
+    static bool effectiveUserIsRoot();
 
     // The opener itself reports nothing back, and asking it about a missing file or a type
     // nobody handles still "succeeds": those are answered here, from the desktop entries.
@@ -23,4 +27,5 @@ public:
 
 private:
     QString m_elevation;
+    bool (*m_administrator)();
 };
