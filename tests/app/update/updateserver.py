@@ -13,9 +13,11 @@ Routes besides the files:
   /redirect-plain/P    answers 302 to http://127.0.0.1:<http port>/P
   /truncated/P         announces the length of file P, sends half of it and closes
   /unannounced/P       sends file P without a length and closes
+Files go gzip-compressed to a client that accepts that.
 A path ending in "/" serves the file "index" of that folder.
 """
 
+import gzip
 import http.server
 import os
 import ssl
@@ -76,6 +78,9 @@ def make_handler(folder, scheme, ports):
             body = self.file_bytes(path)
             if body is None:
                 self.plain(404, b"<html><body>Not found</body></html>")
+            elif "gzip" in self.headers.get("Accept-Encoding", ""):
+                # As many web servers do for a client that accepts it.
+                self.plain(200, gzip.compress(body), [("Content-Encoding", "gzip")])
             else:
                 self.plain(200, body)
 
