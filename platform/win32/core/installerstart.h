@@ -9,8 +9,8 @@ namespace wincore {
 // an unsigned or altered file, an untrusted chain or another signer.
 bool verifyInstaller(const std::wstring &path, const std::wstring &publisher);
 
-// Starts the file through the shell (ShellExecuteExW, verb "open", SW_SHOW) without waiting for
-// it; true when it started.
+// Starts the file through the shell (ShellExecuteExW, verb "open", SW_SHOW, no error box)
+// without waiting for it; true when it started.
 bool startInstaller(const std::wstring &path);
 
 // Holds the file open for reading, denying other writers, from verification until the start
