@@ -64,9 +64,6 @@ void Download::start(const QUrl &url, std::unique_ptr<Job> job)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_settings.limits.timeoutMs);
-    // The body as stored on the server: its announced length is then the file's, and no
-    // small compressed answer can unpack into a large one.
-    request.setRawHeader("Accept-Encoding", "identity");
     if (!m_settings.ssl.isNull())
         request.setSslConfiguration(m_settings.ssl);
     QNetworkReply *reply = manager.get(request);
