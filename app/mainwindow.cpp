@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "download.h"
 #include "mainwindowform.h"
 #include "platform.h"
 #include "schemecatalogue.h"
@@ -24,6 +25,9 @@ MainWindowContext::MainWindowContext(
     , restoreThroughWindowState(QGuiApplication::platformName() == QLatin1String("windows"))
     , systemLocale(&QLocale::system)
 {
+    update.descriptionUrl = QStringLiteral("https://" KELVARO_UPDATE_HOST "/pad/kelvo.xml");
+    update.limits.installerBytes = KELVARO_UPDATE_MAX_BYTES;
+    update.ssl = QSslConfiguration::defaultConfiguration();
 }
 
 MainWindow::MainWindow(const MainWindowContext &context)
@@ -31,7 +35,18 @@ MainWindow::MainWindow(const MainWindowContext &context)
     , ui(std::make_unique<MainWindowForm>())
     , m_context(context)
     , apps(context.state.apps)
+    , download(std::make_unique<Download>())
 {
+    Download::Settings downloads;
+    downloads.limits = m_context.update.limits;
+    downloads.ssl = m_context.update.ssl;
+    if (InstallerTrust *trust = m_context.platform.trust.get()) {
+        downloads.isInstaller
+            = [trust](const QString &name) { return trust->isInstallerName(name); };
+        downloads.signatureSuffix = trust->signatureSuffix();
+    }
+    download->setSettings(downloads);
+    connect(download.get(), &Download::downloadCompleted, this, &MainWindow::downloadCompleted);
     ui->setupUi(this);
     // Not translated: a second start and the installer find the running program by this title.
     setWindowTitle(QStringLiteral("Kelvaro"));

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class Download;
 class QAction;
 class QMenu;
 struct MainWindowForm;
@@ -113,6 +114,8 @@ protected:
 
     MainWindowContext m_context;
     AppList &apps;
+    // The update check's transfers; lives as long as the window.
+    std::unique_ptr<Download> download;
 
 private:
     // The row's entry of apps; null when the list has none by that name.

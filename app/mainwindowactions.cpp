@@ -1,5 +1,5 @@
 // What the buttons do: add, edit and delete applications, open the setup, the power options
-// and the manual.
+// and the manual, and exit.
 
 #include "mainwindow.h"
 
@@ -121,10 +121,6 @@ void MainWindow::on_setupButton_clicked()
     }
     ui->appList->setFocus(Qt::OtherFocusReason);
 }
-
-void MainWindow::about() { }
-
-void MainWindow::downloadCompleted(const QString &) { }
 
 void MainWindow::on_exitButton_clicked()
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "download.h"
+
 #include <QLocale>
+#include <QSslConfiguration>
+#include <QString>
 
 #include <functional>
 
@@ -30,4 +34,13 @@ struct MainWindowContext
     bool restoreThroughWindowState;
     // The system's locale (not the program's default): the manual is chosen by its language.
     std::function<QLocale()> systemLocale;
+    // Where the update check asks and what it accepts: the description's https URL from the
+    // build's update host, the caps, and the TLS trust (the system's).
+    struct UpdateCheck
+    {
+        QString descriptionUrl;
+        DownloadLimits limits;
+        QSslConfiguration ssl;
+    };
+    UpdateCheck update;
 };

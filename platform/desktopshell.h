@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the desktop opens for the user: documents with their associated programs, and the
-// system's power settings.
+// What the desktop opens for the user: documents with their associated programs, the
+// system's power settings, and a downloaded installer.
 class DesktopShell
 {
 public:
@@ -15,4 +15,7 @@ public:
     // The program that shows the system's power settings, with its arguments; false, and both
     // untouched, when the system has none.
     virtual bool powerOptionsCommand(QString *program, QStringList *arguments) const = 0;
+    // Starts a verified installer, detached and with administrator rights, without waiting
+    // for it. False when it did not start.
+    virtual bool startInstaller(const QString &path) = 0;
 };

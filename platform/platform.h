@@ -8,6 +8,7 @@
 #include "foregroundwindow.h"
 #include "hostfacts.h"
 #include "installerlock.h"
+#include "installertrust.h"
 #include "powerswitch.h"
 #include "processlist.h"
 #include "resourcestrings.h"
@@ -40,6 +41,7 @@ struct Platform
     std::unique_ptr<ForegroundWindow> foreground;
     std::unique_ptr<ConsoleSession> session;
     std::unique_ptr<DesktopShell> shell;
+    std::unique_ptr<InstallerTrust> trust;
 };
 
 // The implementation for the operating system this program was built for (library

@@ -84,6 +84,42 @@ for arch in x86_64 i686; do
     cmake --build "$build/win32-$arch" -j2 || fail "building for $arch failed"
 done
 
+# The installer tests' signatures: a test CA, a publisher and somebody else it certified, and
+# the test program signed by each, unsigned, and with a byte changed after signing.
+command -v osslsigncode >/dev/null 2>&1 || fail "osslsigncode not found: install the Debian package osslsigncode"
+command -v openssl >/dev/null 2>&1 || fail "openssl not found"
+pki=$build/win32-pki
+rm -rf "$pki" && mkdir -p "$pki"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$pki/ca.key" -out "$pki/ca.crt" -days 30 \
+    -subj "/CN=Kelvaro Test Root" -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null || fail "making the test CA failed"
+openssl x509 -in "$pki/ca.crt" -outform DER -out "$pki/kvtest-ca.cer"
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' \
+    >"$pki/signer.ext"
+for who in publisher:"Kelvaro Test Publisher" other:"Somebody Else"; do
+    name=${who%%:*} subject=${who#*:}
+    openssl req -newkey rsa:2048 -nodes -keyout "$pki/$name.key" -out "$pki/$name.csr" \
+        -subj "/CN=$subject" 2>/dev/null || fail "making the $name key failed"
+    openssl x509 -req -in "$pki/$name.csr" -CA "$pki/ca.crt" -CAkey "$pki/ca.key" \
+        -CAcreateserial -days 30 -extfile "$pki/signer.ext" -out "$pki/$name.crt" 2>/dev/null \
+        || fail "certifying the $name key failed"
+done
+for arch in x86_64 i686; do
+    bin=$build/win32-$arch/bin
+    cp "$pki/kvtest-ca.cer" "$bin/"
+    cp "$bin/kvtest-installer.exe" "$bin/kvtest-unsigned.exe"
+    for who in publisher:signed other:otherpublisher; do
+        rm -f "$bin/kvtest-${who#*:}.exe"
+        osslsigncode sign -certs "$pki/${who%%:*}.crt" -key "$pki/${who%%:*}.key" -h sha256 \
+            -n "Kelvaro test installer" -in "$bin/kvtest-installer.exe" \
+            -out "$bin/kvtest-${who#*:}.exe" >/dev/null || fail "signing the test program failed"
+    done
+    # One byte of the code, well inside the signed image.
+    cp "$bin/kvtest-signed.exe" "$bin/kvtest-flipped.exe"
+    python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[0x480] ^= 1; open(p, "wb").write(b)' \
+        "$bin/kvtest-flipped.exe"
+done
+
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINELOADER
 # A prefix made while 32-bit Wine was missing has an empty syswow64, where 32-bit programs cannot

@@ -4,6 +4,7 @@
 #include "linuxhostfacts.h"
 #include "localsocketinstance.h"
 #include "logindconsolesession.h"
+#include "opensslinstallertrust.h"
 #include "xdgdesktopshell.h"
 
 void addDesktopParts(Platform &platform)
@@ -13,4 +14,5 @@ void addDesktopParts(Platform &platform)
     platform.foreground = std::make_unique<EwmhForegroundWindow>();
     platform.session = std::make_unique<LogindConsoleSession>();
     platform.shell = std::make_unique<XdgDesktopShell>();
+    platform.trust = std::make_unique<OpenSslInstallerTrust>();
 }

@@ -37,12 +37,24 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.h
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.h
+    ${CMAKE_CURRENT_LIST_DIR}/opensslinstallertrust.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/opensslinstallertrust.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.h
 )
-target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR}
+    PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/publisherkey)
+# A downloaded installer must carry a detached signature by the key in this PEM file
+# (tools/sign-installer.sh makes one).
+set(KELVARO_PUBLISHER_KEY ${PROJECT_SOURCE_DIR}/resources/keys/publisher.pem CACHE FILEPATH
+    "The publisher's public key (PEM) that a downloaded installer's signature must match")
+file(READ ${KELVARO_PUBLISHER_KEY} KELVARO_PUBLISHER_KEY_PEM)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVARO_PUBLISHER_KEY})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/publisherkey.h.in
+    ${CMAKE_CURRENT_BINARY_DIR}/publisherkey/publisherkey.h @ONLY)
+find_package(OpenSSL REQUIRED)
 # The foreground window is asked over X11 (libxcb1-dev).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KELVARO_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network
-    PRIVATE kelvaro_platform PkgConfig::KELVARO_XCB)
+    PRIVATE kelvaro_platform PkgConfig::KELVARO_XCB OpenSSL::Crypto)

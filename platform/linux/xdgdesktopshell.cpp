@@ -4,10 +4,22 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <unistd.h>
+
+XdgDesktopShell::XdgDesktopShell(const QString &elevation, bool (*administrator)())
+    : m_elevation(elevation)
+    , m_administrator(administrator)
+{
+}
+
+bool XdgDesktopShell::effectiveUserIsRoot() { return geteuid() == 0; }
 
 bool XdgDesktopShell::openDocument(const QString &path)
 {
@@ -51,4 +63,17 @@ bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *argumen
         return true;
     }
     return false;
+}
+
+bool XdgDesktopShell::startInstaller(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()
+        || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileInfo elevation(m_elevation);
+    if (m_administrator() || !elevation.isFile() || !elevation.isExecutable())
+        return QProcess::startDetached(path, {}, folder);
+    return QProcess::startDetached(m_elevation, { path }, folder);
 }

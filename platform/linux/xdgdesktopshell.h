@@ -3,14 +3,29 @@
 #include "desktopshell.h"
 
 // The freedesktop desktop: documents open through the desktop's opener (xdg-open), the power
-// settings are the desktop's own settings program.
+// settings are the desktop's own settings program, an installer starts through pkexec.
 class XdgDesktopShell : public DesktopShell
 {
 public:
+    // elevation: the program that runs another one as administrator after asking the user;
+    // administrator: whether this process already is one (effective user id 0).
+    explicit XdgDesktopShell(const QString &elevation = QStringLiteral("/usr/bin/pkexec"),
+        bool (*administrator)() = &effectiveUserIsRoot);
+
+    static bool effectiveUserIsRoot();
+
     // The opener itself reports nothing back, and asking it about a missing file or a type
     // nobody handles still "succeeds": those are answered here, from the desktop entries.
     bool openDocument(const QString &path) override;
     // The first of GNOME's, KDE's and Xfce's power settings programs found in an absolute
     // folder of PATH.
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override;
+    // Makes the file executable by its owner alone and starts it detached in its folder:
+    // directly for the administrator, else through the elevation program, or directly when
+    // there is none (the installer then refuses by itself).
+    bool startInstaller(const QString &path) override;
+
+private:
+    QString m_elevation;
+    bool (*m_administrator)();
 };

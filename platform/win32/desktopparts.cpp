@@ -4,6 +4,7 @@
 #include "windesktopshell.h"
 #include "winforegroundwindow.h"
 #include "winhostfacts.h"
+#include "wininstallertrust.h"
 #include "winsingleinstance.h"
 
 void addDesktopParts(Platform &platform)
@@ -13,4 +14,5 @@ void addDesktopParts(Platform &platform)
     platform.foreground = std::make_unique<WinForegroundWindow>();
     platform.session = std::make_unique<WinConsoleSession>();
     platform.shell = std::make_unique<WinDesktopShell>();
+    platform.trust = std::make_unique<WinInstallerTrust>();
 }

@@ -37,8 +37,15 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/winforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winhostfacts.h
+    ${CMAKE_CURRENT_LIST_DIR}/wininstallertrust.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wininstallertrust.h
     ${CMAKE_CURRENT_LIST_DIR}/winsingleinstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winsingleinstance.h
 )
 target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui
     PRIVATE kelvaro_wincore)
+# The signer a downloaded installer's Authenticode signature must name.
+set(KELVARO_INSTALLER_PUBLISHER "Ostrafen Engineering" CACHE STRING
+    "The publisher name in a downloaded installer's code signature")
+target_compile_definitions(kelvaro_platform_desktop PRIVATE
+    KELVARO_INSTALLER_PUBLISHER="${KELVARO_INSTALLER_PUBLISHER}")

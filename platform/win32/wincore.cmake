@@ -8,6 +8,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/adminrights.h
     ${KELVARO_WINCORE_DIR}/foregroundprocess.cpp
     ${KELVARO_WINCORE_DIR}/foregroundprocess.h
+    ${KELVARO_WINCORE_DIR}/installerstart.cpp
+    ${KELVARO_WINCORE_DIR}/installerstart.h
     ${KELVARO_WINCORE_DIR}/messagefont.cpp
     ${KELVARO_WINCORE_DIR}/messagefont.h
     ${KELVARO_WINCORE_DIR}/modulestrings.cpp
@@ -36,4 +38,4 @@ target_include_directories(kelvaro_wincore PUBLIC ${KELVARO_WINCORE_DIR})
 target_compile_definitions(kelvaro_wincore PRIVATE
     UNICODE _UNICODE NOMINMAX WINVER=0x0600 _WIN32_WINNT=0x0600)
 target_link_libraries(kelvaro_wincore PUBLIC
-    powrprof shell32 ole32 uuid advapi32 user32 gdi32)
+    powrprof shell32 ole32 uuid advapi32 user32 gdi32 wintrust crypt32)

@@ -1,5 +1,6 @@
 #include "windesktopshell.h"
 
+#include "installerstart.h"
 #include "shellfolders.h"
 #include "shellopen.h"
 #include "specialfolders.h"
@@ -15,4 +16,10 @@ bool WinDesktopShell::powerOptionsCommand(QString *program, QStringList *argumen
     *program = system + QStringLiteral("control.exe");
     *arguments = QStringList { system + QStringLiteral("powercfg.cpl") };
     return true;
+}
+
+bool WinDesktopShell::startInstaller(const QString &path)
+{
+    return wincore::verifyAndStartInstaller(
+        path.toStdWString(), QStringLiteral(KELVARO_INSTALLER_PUBLISHER).toStdWString());
 }

@@ -55,6 +55,7 @@ class ProbeWindow : public MainWindow
 {
 public:
     using MainWindow::currentLevel;
+    using MainWindow::download;
     using MainWindow::exitConfirmed;
     using MainWindow::MainWindow;
     using MainWindow::manualLevel;
@@ -141,6 +142,8 @@ public:
     bool notificationArea = true;
     bool restoreThroughWindowState = false;
     QLocale systemLocale { QLocale::English, QLocale::UnitedStates };
+    // Changes the update check's part of the context before the window is built.
+    std::function<void(MainWindowContext &)> adjustContext;
     std::unique_ptr<ProbeWindow> window;
 
     MainWindowBench()
@@ -242,6 +245,8 @@ public:
         context.notificationArea = [this] { return notificationArea; };
         context.restoreThroughWindowState = restoreThroughWindowState;
         context.systemLocale = [this] { return systemLocale; };
+        if (adjustContext)
+            adjustContext(context);
         window = std::make_unique<ProbeWindow>(context);
         window->setVisible(true);
         return window.get();

@@ -2,7 +2,7 @@
 
 #include "desktopshell.h"
 
-// Records the documents it is asked to open and answers as the test says.
+// Records the documents and installers it is asked to open and answers as the test says.
 class FakeDesktopShell : public DesktopShell
 {
 public:
@@ -11,6 +11,8 @@ public:
     // Empty: the system has no power settings program.
     QString powerProgram;
     QStringList powerArguments;
+    bool startsInstaller = true;
+    QStringList installers;
 
     bool openDocument(const QString &path) override
     {
@@ -24,5 +26,10 @@ public:
         *program = powerProgram;
         *arguments = powerArguments;
         return true;
+    }
+    bool startInstaller(const QString &path) override
+    {
+        installers << path;
+        return startsInstaller;
     }
 };

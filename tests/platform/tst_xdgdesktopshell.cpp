@@ -70,6 +70,8 @@ class TestXdgDesktopShell : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void startInstaller_data();
+    void startInstaller();
     void initTestCase();
     void applicationFolders_data();
     void applicationFolders();
@@ -269,6 +271,66 @@ void TestXdgDesktopShell::powerOptionsCommand()
         QCOMPARE(foundProgram, QStringLiteral("untouched"));
         QCOMPARE(foundArguments, QStringList { "untouched" });
     }
+}
+
+namespace {
+bool isAdministrator() { return true; }
+bool isUser() { return false; }
+} // namespace
+
+void TestXdgDesktopShell::startInstaller_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<bool>("elevationExists");
+    QTest::addColumn<bool>("installerExists");
+    QTest::addColumn<QString>("expected"); // what ran: "elevated", "direct" or nothing
+    QTest::newRow("user: through the elevation program") << false << true << true << "elevated";
+    QTest::newRow("administrator: directly") << true << true << true << "direct";
+    QTest::newRow("no elevation program: directly") << false << false << true << "direct";
+    QTest::newRow("installer missing") << false << true << false << "";
+}
+
+void TestXdgDesktopShell::startInstaller()
+{
+    QFETCH(bool, administrator);
+    QFETCH(bool, elevationExists);
+    QFETCH(bool, installerExists);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString ran = dir.filePath("ran");
+    const QString elevation = dir.filePath("elevate");
+    // Notes "elevated" and runs the installer, which notes "direct" unless told it was elevated.
+    if (elevationExists)
+        QVERIFY(writeFile(elevation, "#!/bin/sh\nELEVATED=1 exec \"$1\"\n", true));
+    const QString installer = dir.filePath("download folder/setup");
+    if (installerExists) {
+        QVERIFY(writeFile(installer,
+            "#!/bin/sh\n[ \"$ELEVATED\" = 1 ] && w=elevated || w=direct\n"
+            "printf %s \"$w:$(pwd)\" > '"
+                + ran.toUtf8() + ".tmp' && mv '" + ran.toUtf8() + ".tmp' '" + ran.toUtf8()
+                + "'\n"));
+        // Group and others could write it: starting takes that away.
+        QVERIFY(QFile::setPermissions(installer,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                | QFile::ReadOther | QFile::WriteOther));
+    }
+
+    XdgDesktopShell shell(elevation, administrator ? &isAdministrator : &isUser);
+    QCOMPARE(shell.startInstaller(installer), !expected.isEmpty());
+    if (expected.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(ran));
+        return;
+    }
+    QCOMPARE(QFileInfo(installer).permissions() & 0x7777,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+            | QFile::ExeUser);
+    QTRY_VERIFY(QFile::exists(ran));
+    QFile file(ran);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Started in the installer's own folder.
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected + ":" + QFileInfo(installer).path());
 }
 
 QTEST_GUILESS_MAIN(TestXdgDesktopShell)

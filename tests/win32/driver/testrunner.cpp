@@ -70,12 +70,20 @@ std::string printable(long long value) { return std::to_string(value); }
 
 std::string printable(unsigned long long value) { return std::to_string(value); }
 
+namespace {
+std::vector<std::string> g_notJudged;
+} // namespace
+
+void notJudged(const char *what) { g_notJudged.emplace_back(what); }
+
 int runAllTests()
 {
     int passed = 0;
     int failed = 0;
+    int unjudged = 0;
     for (const Registered &test : registry()) {
         const int failedBefore = g_failedChecks;
+        g_notJudged.clear();
         std::printf("%s\n", test.name);
         std::fflush(stdout);
         bool aborted = false;
@@ -87,11 +95,21 @@ int runAllTests()
             checkResult(false, "no exception", error.what(), __FILE__, __LINE__);
         }
         const bool ok = g_failedChecks == failedBefore;
+        if (ok && !g_notJudged.empty()) {
+            for (const std::string &what : g_notJudged)
+                std::printf("  NOT JUDGED %s: %s\n", test.name, what.c_str());
+            ++unjudged;
+            continue;
+        }
         std::printf("%s %s%s\n", ok ? "  PASS" : "  FAIL", test.name,
             aborted ? " (stopped at a failed requirement)" : "");
         ok ? ++passed : ++failed;
     }
-    std::printf("%d passed, %d failed\n", passed, failed);
+    if (unjudged > 0)
+        std::printf(
+            "%d passed, %d failed, %d not judged on this system\n", passed, failed, unjudged);
+    else
+        std::printf("%d passed, %d failed\n", passed, failed);
     std::fflush(stdout);
     return failed == 0 ? 0 : 1;
 }

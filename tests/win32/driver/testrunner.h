@@ -14,6 +14,10 @@ int runAllTests();
 bool checkResult(
     bool ok, const char *expression, const std::string &detail, const char *file, int line);
 
+// Notes that this system could not judge a check of the current case: the case is reported by
+// that name and not counted as passed.
+void notJudged(const char *what);
+
 // Thrown by REQUIRE to end the current case when the rest would make no sense.
 struct RequirementFailed
 {

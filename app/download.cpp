@@ -1,0 +1,192 @@
+#include "download.h"
+
+#include "padfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+
+struct Download::Job
+{
+    // The private folder (mode 0700) of this download; the signature shares its installer's.
+    QString folder;
+    QFile file;
+    qint64 cap = 0;
+    qint64 received = 0;
+    bool failed = false;
+    // For a signature: the installer already stored beside it.
+    QString installer;
+};
+
+Download::Download(QObject *parent)
+    : QObject(parent)
+{
+    connect(&manager, &QNetworkAccessManager::finished, this, &Download::downloadFinished);
+}
+
+Download::~Download()
+{
+    // An abort reports the end at once; nothing of it may reach a half-destroyed object.
+    manager.disconnect(this);
+    const auto jobs = std::move(m_jobs);
+    m_jobs.clear();
+    for (const auto &[reply, job] : jobs) {
+        reply->disconnect(this);
+        reply->abort();
+        discard(*job);
+    }
+    for (const QString &folder : std::as_const(m_folders))
+        QDir(folder).removeRecursively();
+}
+
+void Download::execute(const QString &url)
+{
+    const QUrl target(url, QUrl::TolerantMode);
+    if (!target.isValid() || target.scheme() != QLatin1String("https") || target.host().isEmpty())
+        return;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return;
+    folder.setAutoRemove(false);
+    auto job = std::make_unique<Job>();
+    job->folder = folder.path();
+    m_folders.insert(job->folder);
+    start(target, std::move(job));
+}
+
+void Download::start(const QUrl &url, std::unique_ptr<Job> job)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(m_settings.limits.timeoutMs);
+    if (!m_settings.ssl.isNull())
+        request.setSslConfiguration(m_settings.ssl);
+    QNetworkReply *reply = manager.get(request);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(reply); });
+    m_jobs.emplace(reply, std::move(job));
+}
+
+bool Download::withinCap(QNetworkReply *reply, Job &job)
+{
+    if (job.cap == 0) {
+        // The name, and with it the cap, comes from where the redirects ended.
+        const QString name = downloadFileName(reply->url());
+        if (!job.installer.isEmpty())
+            job.cap = m_settings.limits.signatureBytes;
+        else if (name == QLatin1String("kelvo.xml"))
+            job.cap = m_settings.limits.descriptionBytes;
+        else
+            job.cap = m_settings.limits.installerBytes;
+    }
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    return !(announced.isValid() && announced.toLongLong() > job.cap)
+        && job.received + reply->bytesAvailable() <= job.cap;
+}
+
+bool Download::storeAvailable(QNetworkReply *reply, Job &job)
+{
+    if (!job.file.isOpen()) {
+        const QString name = job.installer.isEmpty()
+            ? downloadFileName(reply->url())
+            : QFileInfo(job.installer).fileName() + m_settings.signatureSuffix;
+        job.file.setFileName(job.folder + QLatin1Char('/') + name);
+        // A new file only: never an existing path or a link placed there.
+        if (!job.file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+    }
+    char buffer[64 * 1024];
+    // A finished reply reports its end as an error of read: ask only for what is there.
+    while (reply->bytesAvailable() > 0) {
+        const qint64 n = reply->read(buffer, qMin<qint64>(sizeof buffer, reply->bytesAvailable()));
+        if (n <= 0 || job.file.write(buffer, n) != n)
+            return false;
+        job.received += n;
+    }
+    return true;
+}
+
+void Download::receive(QNetworkReply *reply)
+{
+    const auto found = m_jobs.find(reply);
+    if (found != m_jobs.end())
+        receive(reply, *found->second);
+}
+
+void Download::receive(QNetworkReply *reply, Job &job)
+{
+    if (job.failed)
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Bodies of redirects and errors are not the file.
+    if (status != 200)
+        return;
+    if (!withinCap(reply, job) || !storeAvailable(reply, job)) {
+        job.failed = true;
+        reply->abort();
+    }
+}
+
+void Download::downloadFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    auto found = m_jobs.find(reply);
+    if (found == m_jobs.end())
+        return;
+    std::unique_ptr<Job> job = std::move(found->second);
+    m_jobs.erase(found);
+
+    receive(reply, *job);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    bool ok = !job->failed && reply->error() == QNetworkReply::NoError && status == 200;
+    // A connection that closes early may still look like a clean end.
+    if (ok && announced.isValid() && announced.toLongLong() != job->received)
+        ok = false;
+    if (ok && !job->file.isOpen() && !storeAvailable(reply, *job))
+        ok = false;
+    if (ok && !job->file.flush())
+        ok = false;
+    job->file.close();
+    if (!ok) {
+        discard(*job);
+        return;
+    }
+
+    const QString stored = job->file.fileName();
+    if (!job->installer.isEmpty()) {
+        Q_EMIT downloadCompleted(job->installer);
+        return;
+    }
+    const QString name = QFileInfo(stored).fileName();
+    if (!m_settings.signatureSuffix.isEmpty() && m_settings.isInstaller
+        && m_settings.isInstaller(name)) {
+        auto signature = std::make_unique<Job>();
+        signature->folder = job->folder;
+        signature->installer = stored;
+        QUrl url = reply->request().url();
+        url.setPath(url.path() + m_settings.signatureSuffix);
+        start(url, std::move(signature));
+        return;
+    }
+    Q_EMIT downloadCompleted(stored);
+}
+
+void Download::discard(Job &job)
+{
+    job.file.close();
+    if (m_folders.remove(job.folder))
+        QDir(job.folder).removeRecursively();
+}
+
+void Download::release(const QString &fileName)
+{
+    const QString folder = QFileInfo(fileName).path();
+    if (m_folders.remove(folder))
+        QDir(folder).removeRecursively();
+}
