@@ -15,6 +15,7 @@
 #include "schemeregistry.h"
 #include "singleinstance.h"
 #include "specialfolders.h"
+#include "uninstallregistry.h"
 
 #include <memory>
 
@@ -32,6 +33,7 @@ struct Platform
     std::unique_ptr<AdminRights> rights;
     std::unique_ptr<ApplicationPresence> application;
     std::unique_ptr<BlockTransfer> transfer;
+    std::unique_ptr<UninstallRegistry> uninstall;
 
     // Desktop parts: null until addDesktopParts, because their answers need the GUI libraries
     // and a command-line switch never loads those.
