@@ -217,10 +217,12 @@ bool ActionPage::validatePage()
     if (w->processState == ProcessState::Aborted || w->processState == ProcessState::Completed)
         return true;
 
-    const QString path = withSlash(QDir::fromNativeSeparators(m_form.appDir->text().trimmed()));
+    const QString typed = m_form.appDir->text().trimmed();
+    const QString path = withSlash(QDir::fromNativeSeparators(typed));
     m_form.dataDir->clear();
 
-    if (!isValidPath(path, false, false) || hasDotComponent(path))
+    // An empty field names no folder, also where the appended '/' is the system's root.
+    if (typed.isEmpty() || !isValidPath(path, false, false) || hasDotComponent(path))
         return refuse(tr("The application program folder does not represent a valid path."),
             tr("Please check your input."));
 
