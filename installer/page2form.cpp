@@ -66,6 +66,9 @@ void Page2Form::setupUi(QWidget *page)
 
     title2 = fixedLabel(page, "title2");
     title2->setAlignment(Qt::AlignCenter);
+    // The descriptions are long at large scales and in German: they break rather than being
+    // cut off at both sides.
+    title2->setWordWrap(true);
     verticalLayout->addWidget(title2);
     verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
     verticalLayout->addItem(verticalSpacer);
