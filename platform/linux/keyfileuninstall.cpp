@@ -278,7 +278,8 @@ std::unique_ptr<UninstallKey> KeyFileUninstallRegistry::openKey(const QString &k
     const QString path = m_folder + keyName + QLatin1String(".ini");
     QByteArray contents;
     Values values;
-    if (!readNoFollow(path, &contents) || !parse(contents, &values))
+    if (!isRealFolder(m_folder.chopped(1)) || !readNoFollow(path, &contents)
+        || !parse(contents, &values))
         return nullptr;
     return std::make_unique<KeyFile>(keyName, path, values);
 }

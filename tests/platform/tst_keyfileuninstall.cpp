@@ -180,6 +180,21 @@ private Q_SLOTS:
         QCOMPARE(readAll(target), QByteArray("root:x:0:0\n"));
     }
 
+    void folderLinkIsNoFolder()
+    {
+        // The key files' folder itself a link elsewhere: neither read nor written there.
+        const QString elsewhere = m_root + QLatin1String("elsewhere/");
+        QVERIFY(writeFile(elsewhere + QLatin1String("Kelvaro.ini"),
+            "[Kelvaro]\nDisplayVersion=2.00\nUninstallString=/srv/setup\n"));
+        QVERIFY(QDir().mkpath(m_root + QLatin1String("var/lib")));
+        QVERIFY(QFile::link(elsewhere, m_root + QLatin1String("var/lib/uninstall")));
+        KeyFileUninstallRegistry registry(m_root);
+        QVERIFY(UninstallEntry::read(registry, QStringLiteral("Kelvaro")).isEmpty());
+        QVERIFY(!UninstallEntry::write(registry, { "Kelvaro", "Kelvaro", "1.00", "s" }));
+        QVERIFY(!UninstallEntry::remove(registry, QStringLiteral("Kelvaro")));
+        QVERIFY(QFileInfo::exists(elsewhere + QLatin1String("Kelvaro.ini")));
+    }
+
     void garbageIsReplaced()
     {
         QVERIFY(writeFile(keyFile(), QByteArray("\0\0\0garbage", 10)));

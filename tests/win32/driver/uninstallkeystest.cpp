@@ -30,13 +30,6 @@ bool existsInView(const std::wstring &name, REGSAM view)
     return true;
 }
 
-std::vector<unsigned char> bytesOf(const std::wstring &text, bool withNul)
-{
-    const auto *data = reinterpret_cast<const unsigned char *>(text.c_str());
-    return std::vector<unsigned char>(
-        data, data + (text.size() + (withNul ? 1 : 0)) * sizeof(wchar_t));
-}
-
 // The installer's reading of a queried value: half the byte count in characters, an odd last
 // byte dropped, a final NUL dropped.
 std::wstring textOf(const std::vector<unsigned char> &bytes)
