@@ -55,8 +55,20 @@ void storeRaw(const std::wstring &valueName, const void *data, DWORD byteCount)
     REQUIRE(set == ERROR_SUCCESS, "cannot store a raw value");
 }
 
+// Windows has the parent in both views; a fresh Wine prefix may lack it in the 32-bit one.
+void ensureParent()
+{
+    HKEY parent = nullptr;
+    REQUIRE(RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallParentPath(), 0, nullptr, 0,
+                KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &parent, nullptr)
+            == ERROR_SUCCESS,
+        "cannot create the parent key in the 32-bit view");
+    RegCloseKey(parent);
+}
+
 std::unique_ptr<UninstallKeyHandle> freshKey()
 {
+    ensureParent();
     REQUIRE(deleteUninstallKey(kKey), "the parent key exists in every prefix");
     auto key = UninstallKeyHandle::create(kKey);
     REQUIRE(key != nullptr, "the product key must be created");
@@ -150,6 +162,7 @@ TEST_CASE(uninstallKeySeenByBothBuilds)
 {
 #ifdef _WIN64
     // Written here, read by the 32-bit driver that runs next.
+    ensureParent();
     deleteUninstallKey(kCrossKey);
     auto key = UninstallKeyHandle::create(kCrossKey);
     REQUIRE(key != nullptr, "the shared key must be created");
