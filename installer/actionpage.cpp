@@ -1,27 +1,276 @@
 #include "actionpage.h"
 
+#include "datafolder.h"
+#include "displayscale.h"
 #include "mywizard.h"
+#include "pathcheck.h"
+#include "productinfo.h"
+#include "specialfolders.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
-ActionPage::ActionPage() = default;
+namespace {
+
+constexpr int kMaxFolderLength = 260;
+
+QString withSlash(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// Whether a folder holds anything at all: files, hidden ones, links or subfolders.
+bool holdsAnything(const QString &folder)
+{
+    return !QDir(folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+// Whether something other than a folder has taken the folder's name.
+bool takenByFile(const QString &folder)
+{
+    const QFileInfo info(folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder);
+    return (info.exists() || info.isSymLink()) && !info.isDir();
+}
+
+} // namespace
+
+PathValidator::PathValidator(QObject *parent)
+    : QValidator(parent)
+{
+}
+
+QValidator::State PathValidator::validate(QString &input, int &) const
+{
+    return isValidPath(input, true, false) ? Acceptable : Invalid;
+}
+
+ActionPage::ActionPage()
+    : m_chooseFolder([](QWidget *parent, const QString &caption, const QString &start) {
+        return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+    })
+{
+    m_form.setupUi(this);
+
+    QFont titleFont = font();
+    titleFont.setPointSize(font().pointSize() * 2);
+    titleFont.setWeight(QFont::Bold);
+    titleFont.setItalic(true);
+    m_form.title->setFont(titleFont);
+    m_form.title->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
+        + QLatin1String(Product::productVersion));
+
+    QFont subtitleFont = titleFont;
+    subtitleFont.setPointSize(font().pointSize() + 3);
+    subtitleFont.setItalic(false);
+    m_form.title2->setFont(subtitleFont);
+    m_form.title2->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
+        + QCoreApplication::translate("LicensePage", "Installation"));
+
+    m_form.appDir->setMaxLength(kMaxFolderLength);
+    m_form.appDir->setValidator(new PathValidator(this));
+    connect(m_form.appDir, &QLineEdit::textChanged, this, &ActionPage::prgmDirChanged);
+}
+
+ActionPage::~ActionPage() = default;
 
 MyWizard *ActionPage::myWizard() const { return qobject_cast<MyWizard *>(wizard()); }
 
 void ActionPage::initializePage()
 {
+    MyWizard *w = myWizard();
+    setFont(w->font());
+
+    const int iconSide = scaledBy(16, w->displayScale);
+    m_form.browseButton->setIconSize(QSize(iconSide, iconSide));
+    m_form.browseButton->setIcon(w->icon(SetupIconId::ShellProgram));
+
+    const QPixmap logo(QStringLiteral(":/icons/ostrafen.png"));
+    if (!logo.isNull()) {
+        m_form.logo->setPixmap(
+            logo.scaled(logo.width() * w->displayScale / 427, logo.height() * w->displayScale / 427,
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    adjustSize();
+
     // Preparing the page again after Back and Next must not run the job twice.
     if (!m_connected) {
-        connect(myWizard(), &MyWizard::runInstaller, this, &ActionPage::runJob);
+        connect(w, &MyWizard::runInstaller, this, &ActionPage::runJob);
         m_connected = true;
     }
+
+    m_form.progress->setValue(0);
+
+    QString heading;
+    QString description;
+    switch (w->installMode) {
+    case InstallMode::InitialInstall:
+        heading = tr("Initial Installation");
+        description = tr("No previous installation has been detected.\n"
+                         "Click “Continue” to install application.");
+        break;
+    case InstallMode::Reinstall:
+        heading = tr("Re-Installation");
+        description = tr("Version %1 of application is already installed.\n"
+                         "Click “Continue” to reinstall application.")
+                          .arg(QLatin1String(Product::productVersion));
+        break;
+    case InstallMode::Upgrade:
+        heading = tr("Upgrade Installation");
+        description
+            = tr("Application version %1 will be upgraded to version %2.\n"
+                 "Click “Continue” to upgrade application.")
+                  .arg(formatVersion(w->installedVersion), QLatin1String(Product::productVersion));
+        break;
+    case InstallMode::VersionConflict:
+        heading = tr("Conflict of Application Versions");
+        description = tr("Installed application version %1 is more recent than this version "
+                         "(%2).\nPlease uninstall this application prior to installing an "
+                         "older version.")
+                          .arg(formatVersion(w->installedVersion), formatVersion(w->setupVersion));
+        break;
+    case InstallMode::Uninstall:
+        heading = tr("Uninstall Process");
+        description = tr("Click “Continue” to remove application from this computer.");
+        break;
+    }
+    m_form.title2->setText(QStringLiteral("» ") + heading + QStringLiteral(" «\n") + description);
+    if (w->installMode == InstallMode::VersionConflict) {
+        QPalette palette = m_form.title2->palette();
+        for (QPalette::ColorGroup group :
+            { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            palette.setColor(group, QPalette::WindowText, QColor(255, 0, 0));
+        m_form.title2->setPalette(palette);
+        w->processState = ProcessState::Aborted;
+    }
+
+    w->dataFolder = dataFolderFor(w->programFolder);
+    m_form.appDir->setText(QDir::toNativeSeparators(w->programFolder));
+    m_form.dataDir->setText(QDir::toNativeSeparators(w->dataFolder));
+
+    // Only a first installation chooses its folder; the others work on the installed copy.
+    const bool choosable = w->installMode == InstallMode::InitialInstall;
+    m_form.appDir->setReadOnly(!choosable);
+    m_form.browseButton->setEnabled(choosable);
 }
 
-bool ActionPage::validatePage() { return true; }
+QString ActionPage::dataFolderFor(const QString &programFolder) const
+{
+    const MyWizard *w = myWizard();
+    if (!w || !w->folders())
+        return QString();
+    return deriveDataFolder(*w->folders(), programFolder);
+}
+
+QString ActionPage::programFilesFolder() const
+{
+    const MyWizard *w = myWizard();
+    if (!w || !w->folders())
+        return QString();
+    const QString x86 = w->folders()->folderPath(Csidl::ProgramFilesX86);
+    return x86.isEmpty() ? w->folders()->folderPath(Csidl::ProgramFiles) : x86;
+}
+
+void ActionPage::prgmDirChanged(const QString &text)
+{
+    MyWizard *w = myWizard();
+    if (!w)
+        return;
+    w->dataFolder = dataFolderFor(QDir::fromNativeSeparators(text));
+    m_form.dataDir->setText(QDir::toNativeSeparators(w->dataFolder));
+}
+
+void ActionPage::on_browseButton_clicked()
+{
+    // Start in the nearest folder that exists; when none does, in the program-files folder.
+    QString start = withSlash(QDir::fromNativeSeparators(m_form.appDir->text()));
+    while (!start.isEmpty() && !QFileInfo(start).isDir()) {
+        start.chop(1);
+        start.truncate(start.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    if (start.isEmpty())
+        start = programFilesFolder();
+
+    const QString chosen = m_chooseFolder(this, tr("Create / Select Application Folder"), start);
+    if (chosen.isEmpty())
+        return;
+    m_form.appDir->setText(QDir::toNativeSeparators(withSlash(QDir::fromNativeSeparators(chosen))));
+}
+
+bool ActionPage::refuse(const QString &text, const QString &informativeText)
+{
+    myWizard()->showMessage(QMessageBox::Critical, text, informativeText);
+    return false;
+}
+
+bool ActionPage::validatePage()
+{
+    MyWizard *w = myWizard();
+    if (w->processState == ProcessState::Aborted || w->processState == ProcessState::Completed)
+        return true;
+
+    const QString typed = m_form.appDir->text().trimmed();
+    const QString path = withSlash(QDir::fromNativeSeparators(typed));
+    m_form.dataDir->clear();
+
+    // An empty field names no folder, also where the appended '/' is the system's root.
+    if (typed.isEmpty() || !isValidPath(path, false, false) || hasDotComponent(path))
+        return refuse(tr("The application program folder does not represent a valid path."),
+            tr("Please check your input."));
+
+    // The program-files folder itself would take the whole common data folder as its own.
+    const QString programFiles = programFilesFolder();
+    const QString programFiles64
+        = w->folders() ? w->folders()->folderPath(Csidl::ProgramFiles) : QString();
+    const auto isFolder = [&path](const QString &folder) {
+        return !folder.isEmpty() && path.compare(folder, Qt::CaseInsensitive) == 0;
+    };
+    if (isRootFolder(path) || isFolder(programFiles) || isFolder(programFiles64))
+        return refuse(tr("The application program folder is a root folder."),
+            tr("Installation to a root folder is not supported."));
+
+    const QString data = dataFolderFor(path);
+    if (w->installMode == InstallMode::InitialInstall) {
+        // Uninstalling deletes the whole program folder, so it must hold nothing of others,
+        // not even a subfolder.
+        if (takenByFile(path) || (QFileInfo(path).isDir() && holdsAnything(path)))
+            return refuse(tr("The application program folder is not empty."),
+                tr("Installation to a folder shared with other applications is not supported."));
+        // The same holds for the data folder, which is opened to all users and deleted too;
+        // only the application's own two files may be there from an earlier installation.
+        if (!data.isEmpty()) {
+            const QStringList foreign = QDir(data).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            bool shared = takenByFile(data);
+            for (const QString &name : foreign) {
+                if (name != QLatin1String("kelvo.ini") && name != QLatin1String("kelvo.ctl"))
+                    shared = true;
+            }
+            if (shared)
+                return refuse(tr("The application data folder is not empty."),
+                    tr("Installation to a folder shared with other applications is not "
+                       "supported."));
+        }
+    }
+
+    w->programFolder = path;
+    w->dataFolder = data;
+    m_form.appDir->setText(QDir::toNativeSeparators(path));
+    m_form.dataDir->setText(QDir::toNativeSeparators(data));
+    return true;
+}
 
 void ActionPage::runJob()
 {
-    // This page carries out no job: the user can only leave, and nothing claims success.
+    // This page carries out no job yet: the user can only leave, and nothing claims success.
     MyWizard *w = myWizard();
     w->processState = ProcessState::Aborted;
     w->button(QWizard::FinishButton)->setVisible(false);

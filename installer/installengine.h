@@ -7,6 +7,7 @@
 class BlockTransfer;
 class QObject;
 class SpecialFolders;
+class UninstallRegistry;
 
 // The installer's file operations: copying the product files with progress, setting an old
 // program folder aside and deleting it, deleting trees. One engine serves one job.
@@ -66,6 +67,16 @@ public:
     // The special folder with '/' separators and a final '/'; empty when unknown.
     QString folderPath(int csidl) const;
 
+    // The list of installed programs the uninstall entry goes to; none writes and reads
+    // nothing.
+    void setUninstallRegistry(UninstallRegistry *registry) { m_uninstall = registry; }
+    // Key name and three to six values: see UninstallEntry::write.
+    bool writeUninstallEntry(const QStringList &entry);
+    // The six values, or empty when the key cannot be opened: see UninstallEntry::read.
+    QStringList readUninstallEntry(const QString &keyName) const;
+    // False only when the parent of the product keys cannot be opened.
+    bool deleteUninstallEntry(const QString &keyName);
+
     int readyFlags() const { return m_readyFlags; }
     bool backupMade() const { return m_backupMade; }
     QString sourceDir() const { return m_sourceDir; }
@@ -98,4 +109,5 @@ private:
     Bar m_fileProgressBar;
     int m_readyFlags = 0;
     ErrorHandler m_errorHandler = nullptr;
+    UninstallRegistry *m_uninstall = nullptr;
 };

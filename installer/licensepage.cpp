@@ -1,35 +1,76 @@
 #include "licensepage.h"
 
+#include "installdetection.h"
+#include "installengine.h"
+#include "mywizard.h"
 #include "productinfo.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLocale>
+#include <QPixmap>
+#include <QTextBrowser>
+#include <QTimer>
 
 LicensePage::LicensePage()
-    : m_title(new QLabel(this))
-    , m_title2(new QLabel(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(12);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_form.setupUi(this);
 
     QFont titleFont = font();
-    titleFont.setPointSize(titleFont.pointSize() * 2);
-    titleFont.setBold(true);
+    titleFont.setPointSize(font().pointSize() * 2);
+    titleFont.setWeight(QFont::Bold);
     titleFont.setItalic(true);
-    m_title->setFont(titleFont);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
+    m_form.title->setFont(titleFont);
+    m_form.title->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
         + QLatin1String(Product::productVersion));
 
-    QFont subtitleFont = font();
-    subtitleFont.setPointSize(subtitleFont.pointSize() + 3);
-    subtitleFont.setBold(true);
-    m_title2->setFont(subtitleFont);
-    m_title2->setAlignment(Qt::AlignCenter);
-    m_title2->setText(QLatin1String(Product::productName) + QLatin1Char(' ') + tr("Installation"));
+    QFont subtitleFont = titleFont;
+    subtitleFont.setPointSize(font().pointSize() + 3);
+    subtitleFont.setItalic(false);
+    m_form.title2->setFont(subtitleFont);
+    m_form.title2->setText(
+        QLatin1String(Product::productName) + QLatin1Char(' ') + tr("Installation"));
 
-    layout->addWidget(m_title);
-    layout->addWidget(m_title2);
-    layout->addStretch();
+    registerField(QStringLiteral("license*"), m_form.agreed);
+}
+
+LicensePage::~LicensePage() = default;
+
+MyWizard *LicensePage::myWizard() const { return qobject_cast<MyWizard *>(wizard()); }
+
+void LicensePage::initializePage()
+{
+    MyWizard *w = myWizard();
+    setFont(w->font());
+
+    const QPixmap logo(QStringLiteral(":/icons/ostrafen.png"));
+    if (!logo.isNull()) {
+        m_form.logo->setPixmap(
+            logo.scaled(logo.width() * w->displayScale / 427, logo.height() * w->displayScale / 427,
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    adjustSize();
+
+    const QStringList texts = Product::licenseTexts();
+    m_form.license->setHtml(texts.value(QLocale::system().language() == QLocale::German ? 2 : 1));
+
+    const QStringList entry = w->engine
+        ? w->engine->readUninstallEntry(QLatin1String(Product::productName))
+        : QStringList();
+    const Installation found = detectInstallation(entry, w->runningProgram(), w->folders());
+    w->installMode = found.mode;
+    if (found.mode != InstallMode::Uninstall) {
+        w->setupVersion = found.setupVersion;
+        w->installedVersion = found.installedVersion;
+    }
+    w->programFolder = found.programFolder;
+    w->dataFolder.clear();
+    QString source = w->runningProgram();
+    source.truncate(source.lastIndexOf(QLatin1Char('/')) + 1);
+    w->sourceFolder = source;
+
+    // The agreement is not asked for: this is the uninstaller, or nothing can be installed.
+    if (found.mode == InstallMode::Uninstall || found.mode == InstallMode::VersionConflict)
+        QTimer::singleShot(0, w, &QWizard::next);
 }

@@ -1,18 +1,28 @@
 #pragma once
 
+#include "page1form.h"
+
 #include <QWizardPage>
 
-class QLabel;
+class MyWizard;
 
-// The wizard's first page.
+// The wizard's first page: the licence agreement. Preparing it finds an installed copy and
+// decides what the installer does.
 class LicensePage : public QWizardPage
 {
     Q_OBJECT
 
 public:
     LicensePage();
+    ~LicensePage() override;
+
+    void initializePage() override;
+
+    // The form's widgets, for the wizard's tests.
+    const Page1Form &form() const { return m_form; }
 
 private:
-    QLabel *m_title;
-    QLabel *m_title2;
+    MyWizard *myWizard() const;
+
+    Page1Form m_form;
 };

@@ -30,6 +30,10 @@ int main(int argc, char *argv[])
     system.application = platform->application.get();
     system.folders = platform->folders.get();
     system.transfer = platform->transfer.get();
+    system.uninstall = platform->uninstall.get();
+    system.runningProgram = platform->program->filePath();
+    if (system.runningProgram.isEmpty())
+        system.runningProgram = QCoreApplication::applicationFilePath();
     system.windowsVersion = platform->host->windowsVersion();
     system.explorerIcon = platform->host->shellProgramIcon();
 

@@ -22,6 +22,7 @@ MyWizard::MyWizard(const WizardSystem &system)
     , explorerIcon(system.explorerIcon)
     , m_folders(system.folders)
     , m_transfer(system.transfer)
+    , m_runningProgram(system.runningProgram)
 {
     displayScale = screenDisplayScale();
     classicIcons = osDefaultThemeFor(system.windowsVersion) == IconTheme::Classic;
@@ -60,6 +61,7 @@ MyWizard::MyWizard(const WizardSystem &system)
     }
     processState = ProcessState::Idle;
     engine = std::make_unique<InstallEngine>(*m_folders, *m_transfer);
+    engine->setUninstallRegistry(system.uninstall);
     installedVersion = 0;
     setupVersion = 0;
 }

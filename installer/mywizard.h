@@ -16,6 +16,7 @@ class BlockTransfer;
 class InstallEngine;
 class InstallerLock;
 class SpecialFolders;
+class UninstallRegistry;
 
 // What the wizard learns from the system it runs on. A null lock means no other installer is
 // looked for; null rights mean none.
@@ -26,6 +27,9 @@ struct WizardSystem
     const ApplicationPresence *application = nullptr;
     const SpecialFolders *folders = nullptr;
     BlockTransfer *transfer = nullptr;
+    UninstallRegistry *uninstall = nullptr; // null: no installed copy is found
+    // The running program file, '/' separators; tests stand in for an installed copy with it.
+    QString runningProgram;
     QOperatingSystemVersion windowsVersion = QOperatingSystemVersion::Windows10;
     QIcon explorerIcon;
 };
@@ -48,6 +52,11 @@ public:
     int showMessage(QMessageBox::Icon icon, const QString &text,
         const QString &informativeText = QString(), const QString &text1 = QString(),
         const QString &text2 = QString(), const QString &text3 = QString());
+
+    // The running program file, '/' separators.
+    QString runningProgram() const { return m_runningProgram; }
+    // The system's special folders; may be null.
+    const SpecialFolders *folders() const { return m_folders; }
 
     // W/2 × H/2 of the desktop when W/2 is at least 800, else 800 × 600.
     static QSize minimumSizeFor(const QSize &desktop);
@@ -84,4 +93,5 @@ private:
 
     const SpecialFolders *m_folders;
     BlockTransfer *m_transfer;
+    QString m_runningProgram;
 };

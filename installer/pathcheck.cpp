@@ -1,5 +1,7 @@
 #include "pathcheck.h"
 
+#include <QStringList>
+
 namespace {
 
 constexpr int kMaxDrivePath = 260;
@@ -54,7 +56,7 @@ bool isValidPathPart(const QString &rest, bool dotAllowed)
     return true;
 }
 
-bool isValidPath(const QString &path, bool backslashOnly, bool networkAllowed)
+bool isValidWindowsPath(const QString &path, bool backslashOnly, bool networkAllowed)
 {
     QString p = path.trimmed();
     if (p.isEmpty())
@@ -89,4 +91,47 @@ bool isValidPath(const QString &path, bool backslashOnly, bool networkAllowed)
             return false;
     }
     return true;
+}
+
+bool isValidPosixPath(const QString &path, bool nativeOnly, bool networkAllowed)
+{
+    Q_UNUSED(networkAllowed); // no network path has a form of its own here
+    Q_UNUSED(nativeOnly); // a '\\' is no separator, and no component may hold one
+    const QString p = path.trimmed();
+    if (p.isEmpty())
+        return true;
+    if (!p.startsWith(QLatin1Char('/')) || p.startsWith(QLatin1String("//")))
+        return false;
+    if (p.size() >= kMaxDrivePath)
+        return false;
+    for (QString rest = p.mid(1); !rest.isEmpty(); rest = afterFirstSlash(rest)) {
+        if (!isValidPathPart(rest, true))
+            return false;
+    }
+    return true;
+}
+
+bool isValidPath(const QString &path, bool backslashOnly, bool networkAllowed)
+{
+#ifdef Q_OS_WIN
+    return isValidWindowsPath(path, backslashOnly, networkAllowed);
+#else
+    return isValidPosixPath(path, backslashOnly, networkAllowed);
+#endif
+}
+
+bool hasDotComponent(const QString &path)
+{
+    const QStringList parts
+        = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return parts.contains(QLatin1String(".")) || parts.contains(QLatin1String(".."));
+}
+
+bool isRootFolder(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.size() == 3 && path.at(1) == QLatin1Char(':') && path.at(2) == QLatin1Char('/');
+#else
+    return path == QLatin1String("/");
+#endif
 }

@@ -1,5 +1,7 @@
 #include "productinfo.h"
 
+#include <QFile>
+
 namespace Product {
 const char *const setupTitle = "Ostrafen Engineering Setup";
 const char *const companyName = "Ostrafen Engineering";
@@ -27,6 +29,16 @@ QStringList programFiles()
     files.insert(1, QStringLiteral("libkelvo_gui.so"));
 #endif
     return files;
+}
+QStringList licenseTexts()
+{
+    QStringList texts { QString() };
+    for (const char *language : { "en", "de" }) {
+        QFile file(QStringLiteral(":/licenses/license_%1.html").arg(QLatin1String(language)));
+        texts.append(
+            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    }
+    return texts;
 }
 } // namespace Product
 

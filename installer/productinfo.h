@@ -16,6 +16,9 @@ QString companyUrl();
 QStringList setupFiles();
 // The files copied into the program folder.
 QStringList programFiles();
+// An empty first entry, then the English and the German licence text (HTML); the texts are
+// empty in a program built without them.
+QStringList licenseTexts();
 } // namespace Product
 
 // "2.00" → 200: exactly one '.', exactly two characters after it, the whole a decimal number of

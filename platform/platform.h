@@ -16,6 +16,7 @@
 #include "schemeregistry.h"
 #include "singleinstance.h"
 #include "specialfolders.h"
+#include "uninstallregistry.h"
 
 #include <memory>
 
@@ -33,6 +34,7 @@ struct Platform
     std::unique_ptr<AdminRights> rights;
     std::unique_ptr<ApplicationPresence> application;
     std::unique_ptr<BlockTransfer> transfer;
+    std::unique_ptr<UninstallRegistry> uninstall;
 
     // Desktop parts: null until addDesktopParts, because their answers need the GUI libraries
     // and a command-line switch never loads those.

@@ -9,6 +9,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/envstrings.h
     ${CMAKE_CURRENT_LIST_DIR}/installerchecks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installerchecks.h
+    ${CMAKE_CURRENT_LIST_DIR}/keyfileuninstall.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keyfileuninstall.h
     ${CMAKE_CURRENT_LIST_DIR}/linuxfolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linuxfolders.h
     ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.cpp

@@ -2,6 +2,7 @@
 
 #include "envstrings.h"
 #include "installerchecks.h"
+#include "keyfileuninstall.h"
 #include "linuxfolders.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
@@ -34,7 +35,9 @@ private:
 std::unique_ptr<Platform> createPlatform()
 {
     auto platform = std::make_unique<Platform>();
-    platform->folders = std::make_unique<LinuxFolders>(LinuxFolders::rootFromEnvironment());
+    const QString root = LinuxFolders::rootFromEnvironment();
+    platform->folders = std::make_unique<LinuxFolders>(root);
+    platform->uninstall = std::make_unique<KeyFileUninstallRegistry>(root);
     auto profiles = std::make_unique<PowerProfiles>();
     platform->power = std::make_unique<PowerSwitchRef>(profiles.get());
     platform->schemes = std::move(profiles);

@@ -23,6 +23,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/winrunningprogram.h
     ${CMAKE_CURRENT_LIST_DIR}/winschemeregistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winschemeregistry.h
+    ${CMAKE_CURRENT_LIST_DIR}/winuninstallregistry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winuninstallregistry.h
 )
 target_include_directories(kelvaro_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api PRIVATE kelvaro_wincore)

@@ -7,6 +7,7 @@
 #include "winresourcestrings.h"
 #include "winrunningprogram.h"
 #include "winschemeregistry.h"
+#include "winuninstallregistry.h"
 
 namespace {
 
@@ -33,5 +34,6 @@ std::unique_ptr<Platform> createPlatform()
     platform->rights = std::make_unique<WinAdminRights>();
     platform->application = std::make_unique<WinApplicationPresence>();
     platform->transfer = std::make_unique<NoBlockTransfer>();
+    platform->uninstall = std::make_unique<WinUninstallRegistry>();
     return platform;
 }

@@ -32,10 +32,12 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/shellopen.h
     ${KELVARO_WINCORE_DIR}/toplevelwindows.cpp
     ${KELVARO_WINCORE_DIR}/toplevelwindows.h
+    ${KELVARO_WINCORE_DIR}/uninstallkeys.cpp
+    ${KELVARO_WINCORE_DIR}/uninstallkeys.h
 )
 target_include_directories(kelvaro_wincore PUBLIC ${KELVARO_WINCORE_DIR})
 # Vista is the oldest system the programs run on.
 target_compile_definitions(kelvaro_wincore PRIVATE
     UNICODE _UNICODE NOMINMAX WINVER=0x0600 _WIN32_WINNT=0x0600)
 target_link_libraries(kelvaro_wincore PUBLIC
-    powrprof shell32 ole32 uuid advapi32 user32 gdi32 wintrust crypt32)
+    powrprof shell32 shlwapi ole32 uuid advapi32 user32 gdi32 wintrust crypt32)

@@ -77,6 +77,10 @@ von diesem Computer zu entfernen.</translation>
         <translation>Der Anwendungsordner ist nicht leer.</translation>
     </message>
     <message>
+        <source>The application data folder is not empty.</source>
+        <translation>Der Datenordner der Anwendung ist nicht leer.</translation>
+    </message>
+    <message>
         <source>Installation to a folder shared with other applications is not supported.</source>
         <translation>Die Installation in einen Ordner gemeinsam mit anderen Anwendungen wird nicht unterstützt.</translation>
     </message>

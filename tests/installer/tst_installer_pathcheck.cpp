@@ -87,7 +87,57 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, backslashOnly);
         QFETCH(bool, network);
-        QTEST(::isValidPath(path, backslashOnly, network), "valid");
+        QTEST(::isValidWindowsPath(path, backslashOnly, network), "valid");
+    }
+
+    // The same rule for systems whose paths begin at one '/'.
+    void isValidPosixPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("nativeOnly");
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const char *name, const QString &path, bool valid) {
+            QTest::newRow(name) << path << true << valid;
+            QTest::newRow(qPrintable(QStringLiteral("page: ") + QLatin1String(name)))
+                << path << false << valid;
+        };
+        row("empty", "", true);
+        row("root", "/", true);
+        row("program folder", "/opt/Ostrafen Engineering/kelvo/", true);
+        row("being typed", "/opt/Ostr", true);
+        row("backslash", "/opt\\kelvo", false);
+        row("drive path", "C:/Tools", false);
+        row("relative", "opt/kelvo", false);
+        row("network", "//server/share", false);
+        row("two separators further on", "/opt//kelvo", true);
+        row("device name", "/opt/con/", false);
+        row("question mark", "/opt/a?b/", false);
+        row("leading blank in a component", "/opt/ a/", false);
+        row("dots in names", "/opt/my.app/v1.2/", true);
+        row("259 characters", "/" + QString(258, 'a'), true);
+        row("260 characters", "/" + QString(259, 'a'), false);
+    }
+    void isValidPosixPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, nativeOnly);
+        QTEST(::isValidPosixPath(path, nativeOnly, false), "valid");
+    }
+
+    void folderKinds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("dots");
+        QTest::newRow("plain") << "/opt/kelvo/" << false;
+        QTest::newRow("dot") << "/opt/./kelvo/" << true;
+        QTest::newRow("dot dot") << "/opt/kelvo/../" << true;
+        QTest::newRow("dot dot with backslashes") << "C:\\a\\..\\b" << true;
+        QTest::newRow("dots inside names") << "/opt/..kelvo/a.b/" << false;
+    }
+    void folderKinds()
+    {
+        QFETCH(QString, path);
+        QTEST(hasDotComponent(path), "dots");
     }
 
     void isValidPathPart_data()

@@ -1,4 +1,5 @@
 #include "fakeplatform.h"
+#include "fakeuninstallregistry.h"
 #include "installengine.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
@@ -7,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,6 +44,9 @@ class TestMyWizard : public QObject
 
 private:
     FakeFolders m_folders;
+    QTemporaryDir m_root;
+    FakeUninstallRegistry m_registry;
+    QString m_program = QStringLiteral("/media/download/setup");
     FakeInstallerLock m_lock;
     FakeAdminRights m_rights;
     FakeApplicationPresence m_application;
@@ -55,6 +60,8 @@ private:
         s.application = &m_application;
         s.transfer = &m_transfer;
         s.folders = &m_folders;
+        s.uninstall = &m_registry;
+        s.runningProgram = m_program;
         s.windowsVersion = version;
         return s;
     }
@@ -68,11 +75,20 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // A first installation into the default folder below an empty root passes the page.
+        QVERIFY(m_root.isValid());
+        m_folders.paths.insert(Csidl::ProgramFilesX86, m_root.path() + QLatin1String("/opt/"));
+        m_folders.paths.insert(Csidl::CommonAppData, m_root.path() + QLatin1String("/var/lib/"));
+    }
+
     void init()
     {
         m_lock = FakeInstallerLock();
         m_rights = FakeAdminRights();
         m_application = FakeApplicationPresence();
+        m_registry = FakeUninstallRegistry();
     }
 
     void refusals_data()
@@ -276,28 +292,28 @@ private Q_SLOTS:
 
     void actionPageButtons_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("entry"); // the registered installation
         QTest::addColumn<bool>("backShown");
         QTest::addColumn<bool>("finishShown");
         QTest::addColumn<int>("focused");
-        QTest::newRow("initial") << int(InstallMode::InitialInstall) << true << true
-                                 << int(QWizard::FinishButton);
-        QTest::newRow("upgrade") << int(InstallMode::Upgrade) << true << true
-                                 << int(QWizard::FinishButton);
-        QTest::newRow("uninstall")
-            << int(InstallMode::Uninstall) << false << true << int(QWizard::FinishButton);
-        QTest::newRow("conflict") << int(InstallMode::VersionConflict) << false << false
-                                  << int(QWizard::CancelButton);
+        QTest::newRow("initial") << QStringList() << true << true << int(QWizard::FinishButton);
+        QTest::newRow("upgrade") << QStringList { "Kelvaro", "1.50", "\"/opt/k/setup\"" } << true
+                                 << true << int(QWizard::FinishButton);
+        QTest::newRow("uninstall") << QStringList { "Kelvaro", "2.00", "\"/media/download/setup\"" }
+                                   << false << true << int(QWizard::FinishButton);
+        QTest::newRow("conflict") << QStringList { "Kelvaro", "2.10", "\"/opt/k/setup\"" } << false
+                                  << false << int(QWizard::CancelButton);
     }
 
     void actionPageButtons()
     {
-        QFETCH(int, mode);
+        QFETCH(QStringList, entry);
         QFETCH(bool, backShown);
         QFETCH(bool, finishShown);
         QFETCH(int, focused);
+        if (!entry.isEmpty())
+            m_registry.install(QStringLiteral("Kelvaro"), entry + QStringList { "", "", "" });
         MyWizard wizard(system());
-        wizard.installMode = InstallMode(mode);
         goToActionPage(wizard);
         QCOMPARE(wizard.button(QWizard::BackButton)->isVisible(), backShown);
         QCOMPARE(wizard.button(QWizard::BackButton)->isEnabled(), backShown);
