@@ -30,6 +30,10 @@ int main(int argc, char *argv[])
     system.application = platform->application.get();
     system.folders = platform->folders.get();
     system.transfer = platform->transfer.get();
+    system.placement = platform->placement.get();
+    system.links = platform->links.get();
+    system.access = platform->access.get();
+    system.pdf = platform->pdf.get();
     system.windowsVersion = platform->host->windowsVersion();
     system.explorerIcon = platform->host->shellProgramIcon();
 

@@ -13,8 +13,12 @@
 class AdminRights;
 class ApplicationPresence;
 class BlockTransfer;
+class FilePlacement;
+class FolderAccess;
 class InstallEngine;
 class InstallerLock;
+class PdfAssociation;
+class ShellLinks;
 class SpecialFolders;
 
 // What the wizard learns from the system it runs on. A null lock means no other installer is
@@ -26,6 +30,10 @@ struct WizardSystem
     const ApplicationPresence *application = nullptr;
     const SpecialFolders *folders = nullptr;
     BlockTransfer *transfer = nullptr;
+    const FilePlacement *placement = nullptr;
+    ShellLinks *links = nullptr;
+    FolderAccess *access = nullptr;
+    const PdfAssociation *pdf = nullptr;
     QOperatingSystemVersion windowsVersion = QOperatingSystemVersion::Windows10;
     QIcon explorerIcon;
 };
@@ -82,6 +90,5 @@ private:
     // The first start-up refusal that applies; empty when the installer may run.
     QString refusal(bool otherInstaller, const WizardSystem &system) const;
 
-    const SpecialFolders *m_folders;
-    BlockTransfer *m_transfer;
+    const WizardSystem m_system;
 };
