@@ -52,9 +52,12 @@ struct Acl
 bool AclFolderAccess::grantAll(const QString &folder, bool contentsOnly)
 {
     // Opened without following a link, and changed through that handle only: a link swapped
-    // in meanwhile cannot redirect the change.
+    // in meanwhile cannot redirect the change. A final '/' would make the open follow one.
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
     const int fd = ::open(
-        QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     const struct Closer
