@@ -1,6 +1,7 @@
 #include "installengine.h"
 
 #include "blocktransfer.h"
+#include "fileplacement.h"
 #include "specialfolders.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QTemporaryFile>
 
 #include <climits>
 #include <memory>
@@ -33,24 +35,29 @@ int barValue(float position)
     return int(value);
 }
 
-// A program stays startable after the copy: owner-executable sources make the target
-// executable for everyone who may read it. Nothing else of the mode is taken over.
-bool carryExecutable(const QFile &source, QFile &target)
+// Program files are read by everyone; programs stay startable for everyone. Nothing else of
+// the source's mode is taken over.
+bool setTargetPermissions(const QFile &source, QFileDevice &target)
 {
-    if (!(source.permissions() & QFileDevice::ExeOwner))
-        return true;
-    QFileDevice::Permissions perms = target.permissions()
-        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    if (perms & QFileDevice::ReadOwner)
-        perms |= QFileDevice::ExeOwner;
-    if (perms & QFileDevice::ReadGroup)
-        perms |= QFileDevice::ExeGroup;
-    if (perms & QFileDevice::ReadOther)
-        perms |= QFileDevice::ExeOther;
+    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (source.permissions() & QFileDevice::ExeOwner)
+        perms |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     return target.setPermissions(perms);
 }
+
+// A fresh file beside the target, created exclusively, so nothing already there (a link
+// above all) is written through. Unbuffered: every block goes straight to the system, so a
+// failed write shows at once.
+class FreshFile : public QTemporaryFile
+{
+public:
+    explicit FreshFile(const QString &targetPath)
+        : QTemporaryFile(targetPath + QLatin1String(".XXXXXX"))
+    {
+    }
+    bool create() { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
 
 } // namespace
 
@@ -60,9 +67,8 @@ void InstallEngine::Bar::set(int value) const
         setValue.invoke(object, Qt::DirectConnection, Q_ARG(int, value));
 }
 
-InstallEngine::InstallEngine(const SpecialFolders &folders, BlockTransfer &transfer)
-    : m_folders(&folders)
-    , m_transfer(&transfer)
+InstallEngine::InstallEngine(const EngineSystem &system)
+    : m_system(system)
 {
 }
 
@@ -147,12 +153,13 @@ int InstallEngine::copyFiles(int start, int end)
     // Every file must open before anything is written. The total is 64 bits wide so that
     // files beyond 2 GiB still give a sensible bar.
     qint64 total = 0;
+    // A target that is its own source is refused here too, before anything is written.
     for (auto it = m_fileList.crbegin(); it != m_fileList.crend(); ++it) {
         QFile source(m_sourceDir + *it);
-        if (!source.open(QIODevice::ReadOnly)) {
-            report("Error: Open file (%1) for reading failed", source.fileName());
+        if (!openSource(source))
             return CannotOpen;
-        }
+        if (const int refused = refuseSelfCopy(source, m_targetDir + *it))
+            return refused;
         total += source.size();
     }
 
@@ -167,15 +174,40 @@ int InstallEngine::copyFiles(int start, int end)
     return int(m_fileList.size());
 }
 
+bool InstallEngine::openSource(QFile &source) const
+{
+    // A pipe named like a product file would block the open: only plain files are opened,
+    // and what was opened is checked once more.
+    FilePlacement::Id id;
+    if (!QFileInfo(source.fileName()).isFile()
+        || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !m_system.placement->identifyHandle(source.handle(), &id) || !id.regular) {
+        report("Error: Open file (%1) for reading failed", source.fileName());
+        return false;
+    }
+    return true;
+}
+
+int InstallEngine::refuseSelfCopy(const QFile &source, const QString &targetPath) const
+{
+    // The same folder chosen twice, a target folder that links to the source folder, a target
+    // file that is a link or a hard link to the source: replacing it would lose the source.
+    FilePlacement::Id from;
+    FilePlacement::Id to;
+    if (m_system.placement->identifyHandle(source.handle(), &from)
+        && m_system.placement->identifyPath(targetPath, &to) && from.sameFile(to)) {
+        report("Error: File (%1) would be copied onto itself", targetPath);
+        return SameFile;
+    }
+    return 0;
+}
+
 int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, char *buffer)
 {
-    // Unbuffered: every block goes straight to the system, so a failed write shows at once.
     QFile source(m_sourceDir + name);
-    QFile target(m_targetDir + name);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        report("Error: Open file (%1) for reading failed", source.fileName());
+    const QString targetPath = m_targetDir + name;
+    if (!openSource(source))
         return CannotOpen;
-    }
 
     float fileStep = float(double(kBlockSize) / (double(source.size()) / 100.0));
     if (!(fileStep <= 100.0f))
@@ -183,8 +215,12 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
     float filePos = 0.0f;
     m_fileProgressBar.set(0);
 
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        report("Error: Creating file (%1) failed", target.fileName());
+    if (const int refused = refuseSelfCopy(source, targetPath))
+        return refused;
+    // Removed again unless it took the target's place.
+    FreshFile target(targetPath);
+    if (!target.create()) {
+        report("Error: Creating file (%1) failed", targetPath);
         return CannotOpen;
     }
 
@@ -205,7 +241,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
     qint64 moved = 0;
     while (moved < size) {
         const qint64 want = qMin(kBlocksPerTransfer * kBlockSize, size - moved);
-        const qint64 got = m_transfer->transfer(source.handle(), target.handle(), want);
+        const qint64 got = m_system.transfer->transfer(source.handle(), target.handle(), want);
         if (got != want) {
             const qint64 whole = got > 0 ? got / kBlockSize : 0;
             blocksDone(whole);
@@ -215,7 +251,7 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
         blocksDone((got + kBlockSize - 1) / kBlockSize);
         moved += got;
     }
-    if (!(source.seek(moved) && target.seek(moved))) {
+    if (!(source.seek(moved) && target.seek(moved) && target.resize(moved))) {
         report("Error: Reading data from file (%1)", source.fileName());
         return CopyBroken;
     }
@@ -230,20 +266,30 @@ int InstallEngine::copyOne(const QString &name, float mainStep, float *mainPos, 
         if (got == 0)
             break;
         if (target.write(buffer, got) != got) {
-            report("Error: Writing data to file (%1)", target.fileName());
+            report("Error: Writing data to file (%1)", targetPath);
             return CopyBroken;
         }
         blocksDone(1);
     }
 
-    // The times go onto the still open target; closing it changes neither.
+    // The times go onto the still open file; closing and renaming it change neither.
     const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
     if (!modified.isValid() || !target.setFileTime(modified, QFileDevice::FileModificationTime)
         || !target.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileAccessTime)
-        || !carryExecutable(source, target)) {
-        report("Error: stat/utime failed for file (%1)", target.fileName());
+        || !setTargetPermissions(source, target)) {
+        report("Error: stat/utime failed for file (%1)", targetPath);
         return CopyBroken;
     }
+    target.close();
+
+    // The target may have been swapped for a link to the source meanwhile.
+    if (const int refused = refuseSelfCopy(source, targetPath))
+        return refused;
+    if (!m_system.placement->replace(target.fileName(), targetPath)) {
+        report("Error: Creating file (%1) failed", targetPath);
+        return CannotOpen;
+    }
+    target.setAutoRemove(false);
     return 0;
 }
 
@@ -312,4 +358,4 @@ bool InstallEngine::removePath(const QString &path, bool quiet)
     return false;
 }
 
-QString InstallEngine::folderPath(int csidl) const { return m_folders->folderPath(csidl); }
+QString InstallEngine::folderPath(int csidl) const { return m_system.folders->folderPath(csidl); }

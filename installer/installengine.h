@@ -5,12 +5,29 @@
 #include <QStringList>
 
 class BlockTransfer;
+class QFile;
+class FilePlacement;
+class FolderAccess;
+class PdfAssociation;
 class QObject;
+class ShellLinks;
 class SpecialFolders;
 class UninstallRegistry;
 
+// The parts of the operating system the engine works through; not owned, none null.
+struct EngineSystem
+{
+    const SpecialFolders *folders = nullptr;
+    BlockTransfer *transfer = nullptr; // moves file contents inside the system where it can
+    const FilePlacement *placement = nullptr;
+    ShellLinks *links = nullptr;
+    FolderAccess *access = nullptr;
+    const PdfAssociation *pdf = nullptr;
+};
+
 // The installer's file operations: copying the product files with progress, setting an old
-// program folder aside and deleting it, deleting trees. One engine serves one job.
+// program folder aside and deleting it, deleting trees; and what it asks of the desktop: link
+// files, the data folder's access, a PDF viewer. One engine serves one job.
 // Int results: 0 or more success, or one of the Failure codes.
 class InstallEngine
 {
@@ -20,6 +37,7 @@ public:
         CopyBroken = -5, // a copy failed half way
         PreconditionMissing = -12,
         CannotOpen = -13, // a file cannot be opened or created
+        SameFile = -14, // a target is the very file it would be copied from
     };
 
     using ErrorHandler = void (*)(const QString &message);
@@ -31,8 +49,7 @@ public:
         FileListReady = 8,
     };
 
-    // transfer moves file contents inside the system where it can.
-    InstallEngine(const SpecialFolders &folders, BlockTransfer &transfer);
+    explicit InstallEngine(const EngineSystem &system);
 
     // Stores the main and the per-file bar (either may be null). Each non-null one must be a
     // QProgressBar exactly; otherwise returns false and keeps the bars it had.
@@ -51,7 +68,10 @@ public:
     // source or list.
     int checkFiles(const QStringList &files);
     // Copies the checked files, moving the bars from start to end; the number of files, or
-    // PreconditionMissing, CannotOpen or CopyBroken.
+    // PreconditionMissing, CannotOpen, CopyBroken or SameFile. Each target is written as a
+    // fresh file beside it and renamed over it, so a failed copy leaves the old target whole
+    // and a link in its place is replaced, never written through. Only plain source files
+    // are copied.
     int copyFiles(int start, int end);
     // Renames the target folder to "<target>.backup"; 0, NothingToDo when there is no target
     // folder, PreconditionMissing without a target. A failed rename is reported and still
@@ -66,6 +86,18 @@ public:
 
     // The special folder with '/' separators and a final '/'; empty when unknown.
     QString folderPath(int csidl) const;
+    // Writes a link file; false for an empty target or link file, a negative icon index or
+    // show command, or when it could not be written (its folder must exist).
+    bool createShellLink(const QString &target, const QString &arguments,
+        const QString &workingFolder, const QString &description, const QString &iconFile,
+        int iconIndex, int showCommand, const QString &linkFile);
+    // The ending of link file names on this system, with its dot.
+    QString shellLinkSuffix() const;
+    // Opens the folder to every local user (see FolderAccess); false for an empty or missing
+    // path or when the access list was not changed.
+    bool grantFolderAccess(const QString &path, bool contentsOnly);
+    // Whether the system knows a program that shows PDF documents.
+    bool hasPdfViewer() const;
 
     // The list of installed programs the uninstall entry goes to; none writes and reads
     // nothing.
@@ -97,9 +129,12 @@ private:
     QString backupPath() const;
     // Copies one file; 0 or the failure code after reporting.
     int copyOne(const QString &name, float mainStep, float *mainPos, char *buffer);
+    // Opens a plain source file for reading without waiting on a pipe; false after reporting.
+    bool openSource(QFile &source) const;
+    // SameFile after reporting when the target path names the open source, else 0.
+    int refuseSelfCopy(const QFile &source, const QString &targetPath) const;
 
-    const SpecialFolders *m_folders;
-    BlockTransfer *m_transfer;
+    EngineSystem m_system;
     bool m_backupMade = false;
     QString m_sourceDir;
     QString m_targetDir;

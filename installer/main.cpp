@@ -34,6 +34,10 @@ int main(int argc, char *argv[])
     system.runningProgram = platform->program->filePath();
     if (system.runningProgram.isEmpty())
         system.runningProgram = QCoreApplication::applicationFilePath();
+    system.placement = platform->placement.get();
+    system.links = platform->links.get();
+    system.access = platform->access.get();
+    system.pdf = platform->pdf.get();
     system.windowsVersion = platform->host->windowsVersion();
     system.explorerIcon = platform->host->shellProgramIcon();
 

@@ -20,9 +20,7 @@
 MyWizard::MyWizard(const WizardSystem &system)
     : QWizard(nullptr)
     , explorerIcon(system.explorerIcon)
-    , m_folders(system.folders)
-    , m_transfer(system.transfer)
-    , m_runningProgram(system.runningProgram)
+    , m_system(system)
 {
     displayScale = screenDisplayScale();
     classicIcons = osDefaultThemeFor(system.windowsVersion) == IconTheme::Classic;
@@ -60,7 +58,14 @@ MyWizard::MyWizard(const WizardSystem &system)
         return;
     }
     processState = ProcessState::Idle;
-    engine = std::make_unique<InstallEngine>(*m_folders, *m_transfer);
+    EngineSystem parts;
+    parts.folders = m_system.folders;
+    parts.transfer = m_system.transfer;
+    parts.placement = m_system.placement;
+    parts.links = m_system.links;
+    parts.access = m_system.access;
+    parts.pdf = m_system.pdf;
+    engine = std::make_unique<InstallEngine>(parts);
     engine->setUninstallRegistry(system.uninstall);
     installedVersion = 0;
     setupVersion = 0;

@@ -13,8 +13,12 @@
 class AdminRights;
 class ApplicationPresence;
 class BlockTransfer;
+class FilePlacement;
+class FolderAccess;
 class InstallEngine;
 class InstallerLock;
+class PdfAssociation;
+class ShellLinks;
 class SpecialFolders;
 class UninstallRegistry;
 
@@ -30,6 +34,10 @@ struct WizardSystem
     UninstallRegistry *uninstall = nullptr; // null: no installed copy is found
     // The running program file, '/' separators; tests stand in for an installed copy with it.
     QString runningProgram;
+    const FilePlacement *placement = nullptr;
+    ShellLinks *links = nullptr;
+    FolderAccess *access = nullptr;
+    const PdfAssociation *pdf = nullptr;
     QOperatingSystemVersion windowsVersion = QOperatingSystemVersion::Windows10;
     QIcon explorerIcon;
 };
@@ -54,9 +62,9 @@ public:
         const QString &text2 = QString(), const QString &text3 = QString());
 
     // The running program file, '/' separators.
-    QString runningProgram() const { return m_runningProgram; }
+    QString runningProgram() const { return m_system.runningProgram; }
     // The system's special folders; may be null.
-    const SpecialFolders *folders() const { return m_folders; }
+    const SpecialFolders *folders() const { return m_system.folders; }
 
     // W/2 × H/2 of the desktop when W/2 is at least 800, else 800 × 600.
     static QSize minimumSizeFor(const QSize &desktop);
@@ -91,7 +99,5 @@ private:
     // The first start-up refusal that applies; empty when the installer may run.
     QString refusal(bool otherInstaller, const WizardSystem &system) const;
 
-    const SpecialFolders *m_folders;
-    BlockTransfer *m_transfer;
-    QString m_runningProgram;
+    const WizardSystem m_system;
 };

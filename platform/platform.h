@@ -5,15 +5,19 @@
 #include "blocktransfer.h"
 #include "consolesession.h"
 #include "desktopshell.h"
+#include "fileplacement.h"
+#include "folderaccess.h"
 #include "foregroundwindow.h"
 #include "hostfacts.h"
 #include "installerlock.h"
 #include "installertrust.h"
+#include "pdfassociation.h"
 #include "powerswitch.h"
 #include "processlist.h"
 #include "resourcestrings.h"
 #include "runningprogram.h"
 #include "schemeregistry.h"
+#include "shelllinks.h"
 #include "singleinstance.h"
 #include "specialfolders.h"
 #include "uninstallregistry.h"
@@ -35,6 +39,10 @@ struct Platform
     std::unique_ptr<ApplicationPresence> application;
     std::unique_ptr<BlockTransfer> transfer;
     std::unique_ptr<UninstallRegistry> uninstall;
+    std::unique_ptr<FilePlacement> placement;
+    std::unique_ptr<ShellLinks> links;
+    std::unique_ptr<FolderAccess> access;
+    std::unique_ptr<PdfAssociation> pdf;
 
     // Desktop parts: null until addDesktopParts, because their answers need the GUI libraries
     // and a command-line switch never loads those.

@@ -5,6 +5,10 @@ add_library(kelvaro_files STATIC ${CMAKE_CURRENT_LIST_DIR}/sharedfolderfiles.cpp
 target_link_libraries(kelvaro_files PUBLIC kelvaro_platform_api)
 
 add_library(kelvaro_platform STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/aclfolderaccess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/aclfolderaccess.h
+    ${CMAKE_CURRENT_LIST_DIR}/desktopentrylinks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktopentrylinks.h
     ${CMAKE_CURRENT_LIST_DIR}/envstrings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/envstrings.h
     ${CMAKE_CURRENT_LIST_DIR}/installerchecks.cpp
@@ -16,6 +20,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.h
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/posixfileplacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/posixfileplacement.h
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.h
     ${CMAKE_CURRENT_LIST_DIR}/procprocesses.cpp
@@ -26,9 +32,14 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.h
+    ${CMAKE_CURRENT_LIST_DIR}/xdgpdfassociation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xdgpdfassociation.h
 )
 target_include_directories(kelvaro_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api Qt6::DBus)
+# The data folder's access lists (libacl1-dev).
+find_library(KELVARO_ACL_LIBRARY acl REQUIRED)
+target_link_libraries(kelvaro_platform PUBLIC kelvaro_platform_api Qt6::DBus
+    PRIVATE ${KELVARO_ACL_LIBRARY})
 
 # Only the windowed programs link this, so the switch path loads neither Qt Gui nor Network.
 add_library(kelvaro_platform_desktop STATIC

@@ -1,13 +1,17 @@
 #include "platform.h"
 
+#include "aclfolderaccess.h"
+#include "desktopentrylinks.h"
 #include "envstrings.h"
 #include "installerchecks.h"
 #include "keyfileuninstall.h"
 #include "linuxfolders.h"
+#include "posixfileplacement.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
 #include "procrunningprogram.h"
 #include "sendfiletransfer.h"
+#include "xdgpdfassociation.h"
 
 #include <QDir>
 
@@ -48,5 +52,9 @@ std::unique_ptr<Platform> createPlatform()
     platform->rights = std::make_unique<EuidAdminRights>();
     platform->application = std::make_unique<ProcessApplicationPresence>(*platform->processes);
     platform->transfer = std::make_unique<SendfileTransfer>();
+    platform->placement = std::make_unique<PosixFilePlacement>();
+    platform->links = std::make_unique<DesktopEntryLinks>();
+    platform->access = std::make_unique<AclFolderAccess>();
+    platform->pdf = std::make_unique<XdgPdfAssociation>();
     return platform;
 }

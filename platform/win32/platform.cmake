@@ -13,6 +13,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/winfolders.h
     ${CMAKE_CURRENT_LIST_DIR}/wininstallerchecks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wininstallerchecks.h
+    ${CMAKE_CURRENT_LIST_DIR}/wininstallparts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wininstallparts.h
     ${CMAKE_CURRENT_LIST_DIR}/winpowerswitch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winpowerswitch.h
     ${CMAKE_CURRENT_LIST_DIR}/winprocesslist.cpp

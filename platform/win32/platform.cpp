@@ -2,6 +2,7 @@
 
 #include "winfolders.h"
 #include "wininstallerchecks.h"
+#include "wininstallparts.h"
 #include "winpowerswitch.h"
 #include "winprocesslist.h"
 #include "winresourcestrings.h"
@@ -35,5 +36,9 @@ std::unique_ptr<Platform> createPlatform()
     platform->application = std::make_unique<WinApplicationPresence>();
     platform->transfer = std::make_unique<NoBlockTransfer>();
     platform->uninstall = std::make_unique<WinUninstallRegistry>();
+    platform->placement = std::make_unique<WinFilePlacement>();
+    platform->links = std::make_unique<WinShellLinks>();
+    platform->access = std::make_unique<WinFolderAccess>();
+    platform->pdf = std::make_unique<WinPdfAssociation>();
     return platform;
 }

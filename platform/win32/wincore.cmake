@@ -6,6 +6,10 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/activescheme.h
     ${KELVARO_WINCORE_DIR}/adminrights.cpp
     ${KELVARO_WINCORE_DIR}/adminrights.h
+    ${KELVARO_WINCORE_DIR}/fileidentity.cpp
+    ${KELVARO_WINCORE_DIR}/fileidentity.h
+    ${KELVARO_WINCORE_DIR}/folderacl.cpp
+    ${KELVARO_WINCORE_DIR}/folderacl.h
     ${KELVARO_WINCORE_DIR}/foregroundprocess.cpp
     ${KELVARO_WINCORE_DIR}/foregroundprocess.h
     ${KELVARO_WINCORE_DIR}/installerstart.cpp
@@ -14,6 +18,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/messagefont.h
     ${KELVARO_WINCORE_DIR}/modulestrings.cpp
     ${KELVARO_WINCORE_DIR}/modulestrings.h
+    ${KELVARO_WINCORE_DIR}/pdfassociation.cpp
+    ${KELVARO_WINCORE_DIR}/pdfassociation.h
     ${KELVARO_WINCORE_DIR}/processsnapshot.cpp
     ${KELVARO_WINCORE_DIR}/processsnapshot.h
     ${KELVARO_WINCORE_DIR}/programfile.cpp
@@ -28,6 +34,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/shellfolders.h
     ${KELVARO_WINCORE_DIR}/shellicons.cpp
     ${KELVARO_WINCORE_DIR}/shellicons.h
+    ${KELVARO_WINCORE_DIR}/shelllink.cpp
+    ${KELVARO_WINCORE_DIR}/shelllink.h
     ${KELVARO_WINCORE_DIR}/shellopen.cpp
     ${KELVARO_WINCORE_DIR}/shellopen.h
     ${KELVARO_WINCORE_DIR}/toplevelwindows.cpp

@@ -1,5 +1,7 @@
 #include "fakeplatform.h"
 
+#include <QFile>
+
 void FakeSchemeRegistry::add(SchemeRoot root, const QString &keyName, const QString &friendlyName)
 {
     SchemeKey key;
@@ -57,4 +59,14 @@ bool FakeResourceStrings::loadString(const QString &moduleFile, unsigned id, QSt
         return false;
     *text = module->value(id);
     return true;
+}
+
+bool FakeShellLinks::save(const ShellLink &link, const QString &linkFile)
+{
+    saved.append({ link, linkFile });
+    if (fails)
+        return false;
+    QFile file(linkFile);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(link.target.toUtf8()) == link.target.toUtf8().size();
 }

@@ -4,13 +4,16 @@
 #include "applicationpresence.h"
 #include "blocktransfer.h"
 #include "consolesession.h"
+#include "folderaccess.h"
 #include "foregroundwindow.h"
 #include "installerlock.h"
+#include "pdfassociation.h"
 #include "powerswitch.h"
 #include "processlist.h"
 #include "resourcestrings.h"
 #include "runningprogram.h"
 #include "schemeregistry.h"
+#include "shelllinks.h"
 #include "specialfolders.h"
 
 #include <QHash>
@@ -146,4 +149,48 @@ public:
         ++asked;
         return answer;
     }
+};
+
+// Records the links it is asked for; writes each link file with the target's path in it.
+class FakeShellLinks : public ShellLinks
+{
+public:
+    struct Saved
+    {
+        ShellLink link;
+        QString file;
+    };
+    QList<Saved> saved;
+    bool fails = false;
+    QString fileSuffix() const override { return QStringLiteral(".lnk"); }
+    bool save(const ShellLink &link, const QString &linkFile) override;
+};
+
+class FakeFolderAccess : public FolderAccess
+{
+public:
+    QStringList granted; // "<folder> contents" or "<folder> itself"
+    bool fails = false;
+    bool grantAll(const QString &folder, bool contentsOnly) override
+    {
+        granted << folder + (contentsOnly ? QLatin1String(" contents") : QLatin1String(" itself"));
+        return !fails;
+    }
+};
+
+class FakePdfAssociation : public PdfAssociation
+{
+public:
+    QByteArray clsid; // null: no such value
+    QList<QByteArray> progIds;
+    bool desktopEntry = false;
+    bool contentTypeClsid(QByteArray *value) const override
+    {
+        if (clsid.isNull())
+            return false;
+        *value = clsid;
+        return true;
+    }
+    QList<QByteArray> openWithProgIds() const override { return progIds; }
+    bool desktopEntryForPdf() const override { return desktopEntry; }
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fakeplatform.h"
+#include "installengine.h"
+#include "posixfileplacement.h"
 #include "sendfiletransfer.h"
 
 #include <QByteArray>
@@ -18,6 +20,23 @@ using EngineTransfer = NoBlockTransfer;
 #else
 using EngineTransfer = SendfileTransfer;
 #endif
+
+// The engine on the real file system, with the desktop's parts faked.
+inline EngineSystem engineOn(const SpecialFolders &folders, BlockTransfer &transfer)
+{
+    static PosixFilePlacement placement;
+    static FakeShellLinks links;
+    static FakeFolderAccess access;
+    static FakePdfAssociation pdf;
+    EngineSystem system;
+    system.folders = &folders;
+    system.transfer = &transfer;
+    system.placement = &placement;
+    system.links = &links;
+    system.access = &access;
+    system.pdf = &pdf;
+    return system;
+}
 
 // A real progress bar that takes every value the engine gives, out of the usual range too,
 // and records each one.

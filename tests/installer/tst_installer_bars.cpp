@@ -1,3 +1,4 @@
+#include "enginetestkit.h"
 #include "fakeplatform.h"
 #include "installengine.h"
 
@@ -34,7 +35,7 @@ private Q_SLOTS:
     {
         FakeFolders folders;
         NoBlockTransfer transfer;
-        InstallEngine engine(folders, transfer);
+        InstallEngine engine(engineOn(folders, transfer));
         QProgressBar bar;
         QSlider slider;
         OwnBar own;
@@ -66,7 +67,7 @@ private Q_SLOTS:
 
         FakeFolders folders;
         NoBlockTransfer transfer;
-        InstallEngine engine(folders, transfer);
+        InstallEngine engine(engineOn(folders, transfer));
         QProgressBar bar;
         bar.setRange(0, 100);
         bar.setValue(0);

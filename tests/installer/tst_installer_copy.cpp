@@ -12,6 +12,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Setting up the engine, checking and copying the product files on real files.
 class TestInstallerCopy : public QObject
@@ -65,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_src));
         QVERIFY(QDir().mkpath(m_dst));
         m_folders.paths = { { 35, QStringLiteral("/var/lib/") } };
-        m_engine = std::make_unique<InstallEngine>(m_folders, m_transfer);
+        m_engine = std::make_unique<InstallEngine>(engineOn(m_folders, m_transfer));
         m_engine->setErrorHandler(&ErrorLog::record);
         m_bar.clear();
         m_fileBar.clear();
@@ -75,7 +77,7 @@ private Q_SLOTS:
 
     void newEngineIsEmpty()
     {
-        const InstallEngine engine(m_folders, m_transfer);
+        const InstallEngine engine(engineOn(m_folders, m_transfer));
         QCOMPARE(engine.readyFlags(), 0);
         QCOMPARE(engine.backupMade(), false);
         QVERIFY(engine.sourceDir().isEmpty());
@@ -89,7 +91,7 @@ private Q_SLOTS:
     void progressBarsMustBeProgressBars()
     {
         QObject other;
-        InstallEngine engine(m_folders, m_transfer);
+        InstallEngine engine(engineOn(m_folders, m_transfer));
         QVERIFY(engine.setProgressBars(m_bar.widget(), nullptr));
         QVERIFY(!engine.setProgressBars(&other, m_fileBar.widget()));
         QVERIFY(!engine.setProgressBars(m_fileBar.widget(), &other));
@@ -339,14 +341,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<QList<int>>("main");
-        QTest::newRow("in the second block") << 100000 << QList<int> { 5, 33 };
-        QTest::newRow("in the first block") << 30000 << QList<int> { 5 };
+        QTest::addColumn<QByteArray>("existing"); // null: no target file yet
+        QTest::newRow("in the second block") << 100000 << QList<int> { 5, 33 } << QByteArray();
+        QTest::newRow("in the first block") << 30000 << QList<int> { 5 } << QByteArray();
+        QTest::newRow("over an old file") << 100000 << QList<int> { 5, 33 } << pattern(5000, 3);
     }
 
     void writeFailure()
     {
         QFETCH(int, limit);
+        QFETCH(QByteArray, existing);
         const QStringList files = makeSources({ 3 * 65536 });
+        if (!existing.isNull())
+            QVERIFY(writeBytes(m_dst + files[0], existing));
         prepare(files);
 
         // A file size limit makes a write come up short.
@@ -363,9 +370,95 @@ private Q_SLOTS:
         QCOMPARE(result, -5);
         QCOMPARE(ErrorLog::messages(),
             QStringList({ "Error: Writing data to file (" + m_dst + files[0] + ")" }));
-        // What was written stays: nothing is rolled back.
-        QCOMPARE(readBytes(m_dst + files[0]), pattern(3 * 65536, 0).left(limit));
+        // No partial file is left, and an old target is whole.
+        QCOMPARE(targetEntries(), existing.isNull() ? QStringList() : QStringList { files[0] });
+        if (!existing.isNull())
+            QCOMPARE(readBytes(m_dst + files[0]), existing);
         QTEST(m_bar.values, "main");
+    }
+
+    void copyNeverDestroysItsSource_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("same folder twice") << "same folder";
+        QTest::newRow("target folder links to the source folder") << "folder link";
+        QTest::newRow("target file links to the source file") << "file link";
+        QTest::newRow("target file is a hard link to the source file") << "hard link";
+    }
+
+    void copyNeverDestroysItsSource()
+    {
+        QFETCH(QString, how);
+        const QStringList files = makeSources({ 70000, 300 });
+        QString target = m_dst;
+        if (how == QLatin1String("same folder")) {
+            target = m_src;
+        } else if (how == QLatin1String("folder link")) {
+            target = m_dir->path() + QStringLiteral("/linked/");
+            QVERIFY(QFile::link(m_src, target.chopped(1)));
+        } else if (how == QLatin1String("file link")) {
+            QVERIFY(QFile::link(m_src + files[1], m_dst + files[1]));
+        } else {
+            QCOMPARE(::link(QFile::encodeName(m_src + files[1]).constData(),
+                         QFile::encodeName(m_dst + files[1]).constData()),
+                0);
+        }
+        QCOMPARE(m_engine->setSourceDir(m_src), 0);
+        QCOMPARE(m_engine->setTargetDir(target), 0);
+        QCOMPARE(m_engine->setDirList({ QString() }), 1);
+        QCOMPARE(m_engine->checkFiles(files), 2);
+
+        QCOMPARE(m_engine->copyFiles(5, 90), -14);
+        QCOMPARE(ErrorLog::messages(),
+            QStringList { "Error: File (" + target + files[1] + ") would be copied onto itself" });
+        QCOMPARE(readBytes(m_src + files[0]), pattern(70000, 0));
+        QCOMPARE(readBytes(m_src + files[1]), pattern(300, 1));
+        // Refused before anything was written.
+        QCOMPARE(QDir(m_src).entryList(QDir::Files | QDir::Hidden), files);
+    }
+
+    void plantedLinkIsReplacedNotWrittenThrough()
+    {
+        const QStringList files = makeSources({ 1000 });
+        const QString outside = m_dir->path() + QStringLiteral("/outside");
+        QVERIFY(writeBytes(outside, "precious"));
+        QVERIFY(QFile::link(outside, m_dst + files[0]));
+        prepare(files);
+
+        QCOMPARE(m_engine->copyFiles(5, 90), 1);
+        QCOMPARE(readBytes(outside), QByteArray("precious"));
+        const QFileInfo copy(m_dst + files[0]);
+        QVERIFY(!copy.isSymLink());
+        QCOMPARE(readBytes(m_dst + files[0]), pattern(1000, 0));
+        QCOMPARE(targetEntries(), files);
+        QVERIFY(ErrorLog::messages().isEmpty());
+    }
+
+    void onlyPlainSourceFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void onlyPlainSourceFiles()
+    {
+        QFETCH(QString, kind);
+        const QString name = QStringLiteral("kelvo");
+        // A pipe without a writer would block whoever opens it for reading.
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(m_src + name).constData(), 0644), 0);
+        else
+            QVERIFY(QDir().mkpath(m_src + name));
+        QCOMPARE(m_engine->setSourceDir(m_src), 0);
+        m_engine->setTargetDir(m_dst);
+        m_engine->setDirList({ QString() });
+        QCOMPARE(m_engine->checkFiles({ name }), 1);
+
+        QCOMPARE(m_engine->copyFiles(5, 90), -13);
+        QCOMPARE(ErrorLog::messages(),
+            QStringList { "Error: Open file (" + m_src + name + ") for reading failed" });
+        QVERIFY(targetEntries().isEmpty());
     }
 };
 

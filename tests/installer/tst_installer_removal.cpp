@@ -99,7 +99,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_base = m_dir->path() + QLatin1Char('/');
-        m_engine = std::make_unique<InstallEngine>(m_folders, m_transfer);
+        m_engine = std::make_unique<InstallEngine>(engineOn(m_folders, m_transfer));
         m_engine->setErrorHandler(&ErrorLog::record);
         m_bar.clear();
         QVERIFY(m_engine->setProgressBars(m_bar.widget(), nullptr));

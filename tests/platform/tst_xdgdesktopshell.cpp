@@ -3,6 +3,7 @@
 
 #include "xdgapplications.h"
 #include "xdgdesktopshell.h"
+#include "xdgpdfassociation.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void applicationFolders();
     void programForAType_data();
     void programForAType();
+    void pdfAssociationIsADesktopEntry();
     void powerOptionsCommand_data();
     void powerOptionsCommand();
 
@@ -201,6 +203,25 @@ void TestXdgDesktopShell::programForAType()
         QVERIFY(writeFile(path, contents[i]));
     }
     QCOMPARE(hasApplicationFor(QStringLiteral("application/pdf")), found);
+}
+
+// The installer's PDF question has only the desktop entries to go by here.
+void TestXdgDesktopShell::pdfAssociationIsADesktopEntry()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Environment environment;
+    environment.set("XDG_DATA_HOME", dir.filePath("home"));
+    environment.set("XDG_DATA_DIRS", dir.filePath("system") + ':' + m_mimeOnly.path());
+    const XdgPdfAssociation pdf;
+    QByteArray clsid;
+    QVERIFY(!pdf.contentTypeClsid(&clsid));
+    QVERIFY(pdf.openWithProgIds().isEmpty());
+    QVERIFY(!pdf.desktopEntryForPdf());
+
+    QVERIFY(writeFile(dir.filePath("system/applications/viewer.desktop"),
+        viewerEntry("MimeType=application/pdf;\n")));
+    QVERIFY(pdf.desktopEntryForPdf());
 }
 
 void TestXdgDesktopShell::powerOptionsCommand_data()

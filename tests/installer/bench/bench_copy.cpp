@@ -5,6 +5,7 @@
 // Qt's own start-up is outside the engine's timing: the figure is the copy's throughput.
 
 #include "installengine.h"
+#include "posixfileplacement.h"
 #include "sendfiletransfer.h"
 #include "specialfolders.h"
 
@@ -84,7 +85,12 @@ int main(int argc, char *argv[])
             if (which == 0) {
                 const NoFolders folders;
                 SendfileTransfer transfer;
-                InstallEngine engine(folders, transfer);
+                PosixFilePlacement placement;
+                EngineSystem system;
+                system.folders = &folders;
+                system.transfer = &transfer;
+                system.placement = &placement;
+                InstallEngine engine(system);
                 engine.setErrorHandler(&errorToStderr);
                 engine.setSourceDir(src);
                 engine.setTargetDir(dst);

@@ -1,0 +1,159 @@
+#include "selfremoval.h"
+
+#include "installengine.h"
+#include "productinfo.h"
+#include "specialfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUuid>
+
+namespace {
+
+// A path as cmd.exe reads it inside double quotes: '%' would start a variable.
+QString batchPath(const QString &path)
+{
+    QString out = path;
+    return out.replace(u'%', QLatin1String("%%"));
+}
+
+// A path as /bin/sh reads it: single quotes keep everything but a single quote, which
+// closes, is escaped and opens again.
+QString shellPath(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return u'\'' + path.replace(u'\'', QLatin1String("'\\''")) + u'\'';
+}
+
+// The folder above folder (both with a final separator); empty at the top.
+QString parentOf(const QString &folder, QChar separator)
+{
+    const qsizetype cut = folder.lastIndexOf(separator, folder.size() - 2);
+    return cut < 0 ? QString() : folder.left(cut + 1);
+}
+
+QString withSlash(const QString &path) { return path.endsWith(u'/') ? path : path + u'/'; }
+
+// The deepest folder that holds both paths (with a final '/').
+QString commonFolder(const QString &a, const QString &b)
+{
+    QString common = withSlash(a);
+    while (!common.isEmpty() && !withSlash(b).startsWith(common))
+        common = parentOf(common, u'/');
+    return common;
+}
+
+} // namespace
+
+namespace SelfRemoval {
+
+QStringList batchLines(const QString &programFolder, const QStringList &setupFiles,
+    const QString &programFilesFolder, const QString &scriptPath)
+{
+    QStringList lines { QStringLiteral("@echo off"), QStringLiteral("cd \\"),
+        QStringLiteral(":repeat") };
+    for (const QString &file : setupFiles) {
+        const QString path = batchPath(programFolder + file);
+        lines << QStringLiteral("del \"%1\"").arg(path)
+              << QStringLiteral("if exist \"%1\" goto repeat").arg(path);
+    }
+    lines << QStringLiteral("rmdir \"%1\"").arg(batchPath(programFolder));
+    for (QString parent = parentOf(programFolder, u'\\'); parent.size() > 2;
+         parent = parentOf(parent, u'\\')) {
+        const bool driveRoot = parent.size() == 3 && parent.endsWith(QLatin1String(":\\"));
+        if (driveRoot || parent.compare(programFilesFolder, Qt::CaseInsensitive) == 0)
+            break;
+        lines << QStringLiteral("rmdir \"%1\"").arg(batchPath(parent));
+    }
+    lines << QStringLiteral("del \"%1\"").arg(batchPath(scriptPath));
+    return lines;
+}
+
+QStringList shellLines(const QString &programFolder, const QStringList &setupFiles,
+    const QStringList &stopFolders, const QString &scriptPath)
+{
+    QStringList stops { QStringLiteral("/") };
+    for (const QString &stop : stopFolders) {
+        if (!stop.isEmpty())
+            stops << withSlash(stop);
+    }
+    // rmdir only ever removes an empty folder; nothing here removes a tree.
+    QStringList lines { QStringLiteral("#!/bin/sh") };
+    const QString folder = withSlash(programFolder);
+    for (const QString &file : setupFiles)
+        lines << QStringLiteral("rm -f %1").arg(shellPath(folder + file));
+    lines << QStringLiteral("rmdir %1 2>/dev/null").arg(shellPath(folder));
+    for (QString parent = parentOf(folder, u'/'); !parent.isEmpty() && !stops.contains(parent);
+         parent = parentOf(parent, u'/'))
+        lines << QStringLiteral("rmdir %1 2>/dev/null").arg(shellPath(parent));
+    lines << QStringLiteral("rm -f %1").arg(shellPath(scriptPath));
+    return lines;
+}
+
+QString writeScript(const QString &folder, const QString &suffix,
+    const std::function<QByteArray(const QString &path)> &contentFor)
+{
+    if (folder.isEmpty())
+        return QString();
+    // A name nobody could have planted beforehand, and the file made new: never one that
+    // was there, nor a link's target.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString path = withSlash(folder) + QLatin1String("kelvaro-uninstall-")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+                continue;
+            return QString();
+        }
+        const QByteArray content = contentFor(path);
+        const bool written = file.write(content) == content.size() && file.flush();
+        file.close();
+        if (written && file.error() == QFileDevice::NoError)
+            return path;
+        file.remove();
+        return QString();
+    }
+    return QString();
+}
+
+bool run(const InstallEngine &engine, const QString &programFolder)
+{
+    const QString temp = QDir::tempPath();
+    QString programFiles = engine.folderPath(Csidl::ProgramFilesX86);
+    if (programFiles.isEmpty())
+        programFiles = engine.folderPath(Csidl::ProgramFiles);
+#ifdef Q_OS_WIN
+    // Started by its full path from the system folder, never one found elsewhere.
+    const QString system = engine.folderPath(Csidl::System);
+    if (system.isEmpty())
+        return false;
+    const QString script = writeScript(temp, QStringLiteral(".bat"), [&](const QString &path) {
+        const QStringList lines
+            = batchLines(QDir::toNativeSeparators(withSlash(programFolder)), Product::setupFiles(),
+                QDir::toNativeSeparators(programFiles), QDir::toNativeSeparators(path));
+        return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toLocal8Bit();
+    });
+    if (script.isEmpty())
+        return false;
+    return QProcess::startDetached(system + QLatin1String("cmd.exe"),
+        { QStringLiteral("/c"), QDir::toNativeSeparators(script) }, QDir::toNativeSeparators(temp));
+#else
+    // The system's root holds both the program files and the common data folder.
+    const QStringList stops { programFiles,
+        commonFolder(programFiles, engine.folderPath(Csidl::CommonAppData)) };
+    const QString script = writeScript(temp, QStringLiteral(".sh"), [&](const QString &path) {
+        const QStringList lines = shellLines(programFolder, Product::setupFiles(), stops, path);
+        return QFile::encodeName(lines.join(u'\n') + u'\n');
+    });
+    if (script.isEmpty())
+        return false;
+    return QProcess::startDetached(QStringLiteral("/bin/sh"), { script }, QStringLiteral("/"));
+#endif
+}
+
+} // namespace SelfRemoval

@@ -1,0 +1,113 @@
+#include "shortcuts.h"
+
+#include "installengine.h"
+#include "productinfo.h"
+#include "specialfolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+Shortcuts::Shortcuts(InstallEngine &engine, const QString &programFolder)
+    : m_engine(engine)
+    , m_programFolder(programFolder)
+{
+}
+
+QString Shortcuts::menuFolder() const
+{
+    // Without the system's folder the path would be relative to wherever setup runs.
+    const QString programs = m_engine.folderPath(Csidl::CommonPrograms);
+    if (programs.isEmpty())
+        return QString();
+    QString folder = programs;
+    const QString company = QString::fromLatin1(Product::companyName);
+    if (!company.isEmpty())
+        folder += company + u'/';
+    return folder + QLatin1String(Product::productName) + u'/';
+}
+
+QString Shortcuts::linkIn(const QString &folder, const QString &name) const
+{
+    return folder.isEmpty() ? QString() : folder + name + m_engine.shellLinkSuffix();
+}
+
+QString Shortcuts::mainLink() const
+{
+    return linkIn(menuFolder(), QLatin1String(Product::productName));
+}
+
+QString Shortcuts::startupLink() const
+{
+    return linkIn(m_engine.folderPath(Csidl::CommonStartup), QLatin1String(Product::productName));
+}
+
+QString Shortcuts::uninstallLink() const
+{
+    return linkIn(menuFolder(),
+        QCoreApplication::translate("ActionPage", "Uninstall") + u' '
+            + QLatin1String(Product::productName));
+}
+
+QString Shortcuts::manualLink() const
+{
+    return linkIn(menuFolder(), QCoreApplication::translate("ActionPage", "User's Manual"));
+}
+
+bool Shortcuts::create()
+{
+    remove();
+    const QString menu = menuFolder();
+    const QString startup = startupLink();
+    if (menu.isEmpty() || startup.isEmpty() || !QDir().mkpath(menu))
+        return false;
+
+    const QString program = m_programFolder + Product::programFiles().constFirst();
+    if (!m_engine.createShellLink(
+            program, QString(), m_programFolder, QString(), QString(), 0, 0, mainLink()))
+        return false;
+    // Windows always has the logon folder; a fresh system root may not.
+    if (!QDir().mkpath(QFileInfo(startup).path()) || !QFile::copy(mainLink(), startup))
+        return false;
+
+    const QString setup = m_programFolder + Product::setupFiles().constFirst();
+    if (!m_engine.createShellLink(
+            setup, QString(), m_programFolder, QString(), QString(), 0, 0, uninstallLink()))
+        return false;
+
+    const bool german = QLocale().language() == QLocale::German;
+    const QString manual = m_programFolder + QLatin1String(Product::shortName)
+        + QLatin1String(german ? "_de.pdf" : "_en.pdf");
+    if (!m_engine.createShellLink(
+            manual, QString(), QString(), QString(), QString(), 0, 0, manualLink()))
+        return false;
+
+    for (const QString &link : { mainLink(), startup, uninstallLink(), manualLink() }) {
+        if (!QFileInfo::exists(link))
+            return false;
+    }
+    return true;
+}
+
+void Shortcuts::remove()
+{
+    const QString menu = menuFolder();
+    if (!menu.isEmpty()) {
+        m_engine.removePath(menu, false);
+        if (*Product::companyName) {
+            QString maker = menu.chopped(1);
+            maker.truncate(maker.lastIndexOf(u'/') + 1);
+            // Another product of the maker keeps the folder.
+            if (QDir(maker).exists()
+                && QDir(maker)
+                       .entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)
+                       .isEmpty())
+                m_engine.removePath(maker, false);
+        }
+    }
+    const QString startup = startupLink();
+    if (!startup.isEmpty())
+        QFile::remove(startup);
+}

@@ -1,0 +1,12 @@
+#include "xdgpdfassociation.h"
+
+#include "xdgapplications.h"
+
+bool XdgPdfAssociation::contentTypeClsid(QByteArray *) const { return false; }
+
+QList<QByteArray> XdgPdfAssociation::openWithProgIds() const { return {}; }
+
+bool XdgPdfAssociation::desktopEntryForPdf() const
+{
+    return hasApplicationFor(QStringLiteral("application/pdf"));
+}
