@@ -84,7 +84,9 @@ PlanLevel readControlFile(const QString &dataFolder)
     if (!info.exists() || !info.isFile())
         return Level::Green;
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Read as bytes: in text mode Qt drops every carriage return and reads on for more, so a
+    // file of them would be read to its end and bytes past the 15th would count.
+    if (!file.open(QIODevice::ReadOnly))
         return Level::Green;
     char buffer[16];
     const qint64 length = file.readLine(buffer, sizeof buffer);
@@ -95,6 +97,7 @@ PlanLevel readControlFile(const QString &dataFolder)
     QByteArray line = QByteArray(buffer, int(length)).toUpper();
     if (line.endsWith('\n'))
         line.chop(1);
+    // A carriage return before the line break goes with the other white space.
     line = line.trimmed();
     if (line == "RED")
         return Level::Red;

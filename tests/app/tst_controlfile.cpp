@@ -82,6 +82,8 @@ private Q_SLOTS:
         QTest::newRow("huge line of blanks then RED") << QByteArray(100, ' ') + "RED" << 0;
         QTest::newRow("binary") << QByteArray("\x00\xff\xfeRED", 6) << 0;
         QTest::newRow("NUL after RED") << QByteArray("RED\x00", 4) << 0;
+        QTest::newRow("carriage returns count as bytes") << QByteArray(20, '\r') + "RED" << 0;
+        QTest::newRow("carriage return inside the word") << QByteArray("BL\rUE\r\n") << 0;
         QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfRED") << 0;
     }
 
