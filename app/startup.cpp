@@ -5,6 +5,8 @@
 #include "platform.h"
 #include "settingsstore.h"
 
+#include <QFileInfo>
+
 int parseSwitch(const QString &argument)
 {
     const QString normalized = argument.trimmed().toLower();
@@ -25,6 +27,12 @@ bool openSettings(KelvoState &state, const SpecialFolders &folders, const QStrin
     if (state.dataFolder.isEmpty())
         return false;
     state.settingsFilePath = state.dataFolder + QLatin1String("kelvo.ini");
+    // Anyone may plant something under the shared name: reading a pipe or device would block
+    // every start, so anything but a regular file counts as a settings file that cannot be
+    // written.
+    const QFileInfo file(state.settingsFilePath);
+    if (file.exists() && !file.isFile())
+        return false;
     state.settings = std::make_unique<QSettings>(state.settingsFilePath, QSettings::IniFormat);
     // The check creates the folder when it is missing.
     if (!state.settings->isWritable()) {

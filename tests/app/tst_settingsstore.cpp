@@ -295,6 +295,46 @@ private Q_SLOTS:
         QCOMPARE(file.value(QStringLiteral("Profiles/4/uuid")).toString(), QUuid().toString());
     }
 
+    // A file without the GUI keys is rewritten at once: what was read must be what it holds.
+    void rewriteKeepsWhatWasRead_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QList<QUuid>>("profiles");
+        QTest::addColumn<QStringList>("names");
+        const QUuid none;
+        const QByteArray guids = "[Profiles]\n1\\uuid=" + uuid(1).toString().toLatin1()
+            + "\n2\\uuid=" + uuid(2).toString().toLatin1()
+            + "\n4\\uuid=" + uuid(4).toString().toLatin1() + "\n";
+        QTest::newRow("profiles without size")
+            << guids << QList<QUuid> { uuid(1), uuid(2), none, uuid(4) } << QStringList();
+        QTest::newRow("unquoted comma in a name")
+            << QByteArray("[Applications]\n1\\name=Power Tool, Pro.exe\n2\\name=x.exe\nsize=2\n")
+            << QList<QUuid> { none, none, none, none }
+            << QStringList { QStringLiteral("Power Tool, Pro.exe"), QStringLiteral("x.exe") };
+        QTest::newRow("applications without size")
+            << guids + "[Applications]\n1\\name=a.exe\n2\\name=b.exe\n4\\name=gap.exe\n"
+            << QList<QUuid> { uuid(1), uuid(2), none, uuid(4) }
+            << QStringList { QStringLiteral("a.exe"), QStringLiteral("b.exe") };
+    }
+
+    void rewriteKeepsWhatWasRead()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QList<QUuid>, profiles);
+        QFETCH(QStringList, names);
+        writeFile(ini);
+        for (int pass = 0; pass < 2; ++pass) {
+            load();
+            QVERIFY2(fileContent().contains("Style=Default"), "the file was not rewritten");
+            for (int level = 0; level < 4; ++level)
+                QCOMPARE(m_state.profiles[level].guid, profiles[level]);
+            QStringList read;
+            for (const AppEntry &app : qAsConst(m_apps))
+                read << app.name;
+            QCOMPARE(read, names);
+        }
+    }
+
     void loadRereadsChangesOfOtherProcesses()
     {
         writeFile(kComplete);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -119,6 +121,51 @@ private Q_SLOTS:
         QVERIFY(!openSettings(state, folders, QStringLiteral("/elsewhere")));
         QVERIFY(state.settings == nullptr);
         QVERIFY(QFileInfo(blocker).isFile());
+    }
+
+    void openSettingsOnlyOnAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("absent") << "absent" << true;
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a file") << "link" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("link to a FIFO") << "link to fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+
+    // Something planted under the settings file's name must not stall the start.
+    void openSettingsOnlyOnAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        FakeFolders folders;
+        folders.paths[Csidl::CommonAppData] = dir.path() + QLatin1Char('/');
+        const QString folder = deriveDataFolder(folders, QStringLiteral("/elsewhere"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString ini = folder + QStringLiteral("kelvo.ini");
+        const QString other = dir.filePath(QStringLiteral("other"));
+        if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
+            QFile file(kind == QLatin1String("file") ? ini : other);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nRefresh=10\n");
+        }
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0666), 0);
+        if (kind == QLatin1String("link to fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0666), 0);
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(other, ini));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(ini));
+
+        KelvoState state;
+        QCOMPARE(openSettings(state, folders, QStringLiteral("/elsewhere")), opens);
+        QCOMPARE(state.settings != nullptr, opens);
+        if (kind == QLatin1String("file"))
+            QCOMPARE(state.settings->value(QStringLiteral("Refresh")).toInt(), 10);
     }
 
     void handleSwitch_data()
