@@ -109,6 +109,50 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(path()));
     }
 
+    // What anyone with write access to the shared folder may leave under the file's name.
+    void readPlanted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("level");
+        QTest::newRow("link to a file with RED") << "link to red" << 3;
+        QTest::newRow("link to a FIFO") << "link to fifo" << 0;
+        QTest::newRow("dangling link") << "dangling link" << 0;
+        QTest::newRow("link to a folder") << "link to folder" << 0;
+        QTest::newRow("100 MB without a line break, RED at the end") << "100 MB" << 0;
+        QTest::newRow("unreadable file with RED") << "unreadable" << 0;
+    }
+
+    void readPlanted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, level);
+        const QString other = m_dir.filePath(QStringLiteral("other"));
+        const QByteArray otherName = QFile::encodeName(other);
+        if (kind == QLatin1String("link to red"))
+            writeRaw(other, "RED");
+        if (kind == QLatin1String("link to fifo"))
+            QCOMPARE(mkfifo(otherName.constData(), 0666), 0);
+        if (kind == QLatin1String("link to folder"))
+            QVERIFY(QDir().mkdir(other));
+        if (kind.contains(QLatin1String("link")))
+            QVERIFY(QFile::link(other, path()));
+        if (kind == QLatin1String("100 MB")) {
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Sparse: a hundred megabytes of NUL bytes that cost no disk.
+            QVERIFY(file.resize(100 * 1024 * 1024));
+            QVERIFY(file.seek(file.size()));
+            QCOMPARE(file.write("RED"), qint64(3));
+        }
+        if (kind == QLatin1String("unreadable")) {
+            writeRaw(path(), "RED");
+            QVERIFY(QFile::setPermissions(path(), QFile::WriteOwner));
+            if (QFile(path()).open(QIODevice::ReadOnly))
+                QSKIP("this user reads any file");
+        }
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), level);
+    }
+
     void write_data()
     {
         QTest::addColumn<int>("level");

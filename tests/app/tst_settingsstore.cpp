@@ -335,6 +335,44 @@ private Q_SLOTS:
         }
     }
 
+    // Whatever else a shared settings file holds, the settings in it are read and survive a
+    // rewrite.
+    void oddFiles_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<int>("apps");
+        QTest::newRow("garbage lines")
+            << QByteArray("\x01\x02]]][[[\n=\n==x\n\\\\\n@Variant(\x01\xff)\n") << 2;
+        QTest::newRow("invalid UTF-8") << QByteArray("[Junk]\nkey=\xff\xfe\xc3\x28\xe9\n") << 2;
+        QTest::newRow("size=100000") << QByteArray() << MaxApplications;
+        QTest::newRow("50 MB") << "[Junk]\nkey=" + QByteArray(50 * 1024 * 1024, 'x') + "\n" << 2;
+    }
+
+    void oddFiles()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(int, apps);
+        const QByteArray size = apps == MaxApplications ? "100000" : "2";
+        writeFile(extra + "\n" + kComplete
+            + "\n[Applications]\n1\\name=chrome.exe\n1\\mode=3\n2\\name=game.exe\n"
+              "2\\mode=2\n2\\always=false\nsize="
+            + size + "\n" + extra);
+        for (int pass = 0; pass < 2; ++pass) {
+            load();
+            QCOMPARE(m_icons.on, false);
+            QCOMPARE(m_icons.stored, IconTheme::Classic);
+            QCOMPARE(int(m_state.refreshSeconds), 10);
+            QCOMPARE(m_state.profiles[0].guid, uuid(11111111));
+            QCOMPARE(m_state.profiles[3].guid, uuid(33333333));
+            QCOMPARE(m_apps.size(), apps);
+            QCOMPARE(m_apps[0].name, QStringLiteral("chrome.exe"));
+            QCOMPARE(m_apps[1].name, QStringLiteral("game.exe"));
+            QCOMPARE(m_apps[1].always, false);
+            if (pass == 0)
+                save();
+        }
+    }
+
     void loadRereadsChangesOfOtherProcesses()
     {
         writeFile(kComplete);
