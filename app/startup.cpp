@@ -5,7 +5,10 @@
 #include "platform.h"
 #include "settingsstore.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 int parseSwitch(const QString &argument)
 {
@@ -42,15 +45,22 @@ bool openSettings(KelvoState &state, const SpecialFolders &folders, const QStrin
     return true;
 }
 
-void applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
+SwitchOutcome applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
 {
-    if (level == Level::Green)
-        removeControlFile(state.dataFolder);
-    else if (!writeControlFile(state.dataFolder, level))
-        return;
+    if (level == Level::Green) {
+        // A read-only control file is kept for /green as it is for the other levels.
+        const QFileInfo control(controlFilePath(state.dataFolder));
+        if (control.isFile() && !control.isSymLink() && !control.isWritable())
+            return SwitchOutcome::ControlFileUnchanged;
+        if (!removeControlFile(state.dataFolder))
+            return SwitchOutcome::ControlFileUnchanged;
+    } else if (!writeControlFile(state.dataFolder, level)) {
+        return SwitchOutcome::ControlFileUnchanged;
+    }
     const QUuid &scheme = state.profiles[level].guid;
-    if (!scheme.isNull())
-        power.setActiveScheme(scheme);
+    if (!scheme.isNull() && power.setActiveScheme(scheme) != 0)
+        return SwitchOutcome::SchemeNotActivated;
+    return SwitchOutcome::Done;
 }
 
 int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
@@ -59,6 +69,19 @@ int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
     if (level < 0)
         return -1;
     loadProfiles(state);
-    applySwitch(state, PlanLevel(level), *platform.power);
-    return 0;
+    const SwitchOutcome outcome = applySwitch(state, PlanLevel(level), *platform.power);
+    const QByteArray control = QFile::encodeName(controlFilePath(state.dataFolder));
+    switch (outcome) {
+    case SwitchOutcome::Done:
+        break;
+    case SwitchOutcome::ControlFileUnchanged:
+        std::fprintf(stderr, "kelvo: %s could not be %s; nothing was changed\n",
+            control.constData(), level == Level::Green ? "removed" : "written");
+        break;
+    case SwitchOutcome::SchemeNotActivated:
+        std::fprintf(stderr, "kelvo: %s is as asked, but the power scheme could not be activated\n",
+            control.constData());
+        break;
+    }
+    return int(outcome);
 }

@@ -229,6 +229,64 @@ private Q_SLOTS:
         QCOMPARE(readAll(path()), QByteArray("RED"));
     }
 
+    // What a switch reports, with what it leaves behind.
+    void outcome_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("before"); // "none", "read-only", "folder" or the content
+        QTest::addColumn<long>("powerResult");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QByteArray>("after"); // null: no file
+        QTest::addColumn<bool>("activated");
+        const int done = int(SwitchOutcome::Done);
+        const int unchanged = int(SwitchOutcome::ControlFileUnchanged);
+        const int notActivated = int(SwitchOutcome::SchemeNotActivated);
+        QTest::newRow("red") << 3 << "BLUE" << 0L << done << QByteArray("RED") << true;
+        QTest::newRow("orange has no scheme")
+            << 2 << "none" << 0L << done << QByteArray("ORANGE") << false;
+        QTest::newRow("red, power refuses")
+            << 3 << "none" << 5L << notActivated << QByteArray("RED") << true;
+        QTest::newRow("green, power refuses")
+            << 0 << "RED" << 5L << notActivated << QByteArray() << true;
+        QTest::newRow("red over a read-only file")
+            << 3 << "read-only" << 0L << unchanged << QByteArray("BLUE") << false;
+        QTest::newRow("green over a read-only file")
+            << 0 << "read-only" << 0L << unchanged << QByteArray("BLUE") << false;
+        QTest::newRow("red, a folder in its place")
+            << 3 << "folder" << 0L << unchanged << QByteArray() << false;
+        QTest::newRow("green, a folder in its place")
+            << 0 << "folder" << 0L << unchanged << QByteArray() << false;
+    }
+
+    void outcome()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, before);
+        QFETCH(long, powerResult);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, activated);
+        if (before == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path()));
+        } else if (before == QLatin1String("read-only")) {
+            writeRaw(path(), "BLUE");
+            QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadOther));
+            if (QFileInfo(path()).isWritable())
+                QSKIP("running as root: a read-only file is still writable");
+        } else if (before != QLatin1String("none")) {
+            writeRaw(path(), before.toLatin1());
+        }
+        m_power.result = powerResult;
+
+        QTEST(int(applySwitch(m_state, PlanLevel(level), m_power)), "outcome");
+        if (before == QLatin1String("folder"))
+            QVERIFY(QFileInfo(path()).isDir());
+        else if (after.isNull())
+            QVERIFY(!QFileInfo::exists(path()));
+        else
+            QCOMPARE(readAll(path()), after);
+        QCOMPARE(!m_power.activated.isEmpty(), activated);
+    }
+
     void remove_data()
     {
         QTest::addColumn<bool>("present");

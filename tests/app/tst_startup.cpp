@@ -175,10 +175,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("activatedLevel");
 
-        QTest::newRow("red") << " /RED " << 0 << QByteArray("RED") << 3;
-        QTest::newRow("orange without scheme") << "/orange" << 0 << QByteArray("ORANGE") << -1;
-        QTest::newRow("green") << "/green" << 0 << QByteArray() << 0;
-        QTest::newRow("yellow") << "/yellow" << -1 << QByteArray("BLUE") << -1;
+        QTest::addColumn<long>("powerResult");
+
+        QTest::newRow("red") << " /RED " << 0 << QByteArray("RED") << 3 << 0L;
+        QTest::newRow("orange without scheme")
+            << "/orange" << 0 << QByteArray("ORANGE") << -1 << 0L;
+        QTest::newRow("green") << "/green" << 0 << QByteArray() << 0 << 0L;
+        QTest::newRow("yellow") << "/yellow" << -1 << QByteArray("BLUE") << -1 << 0L;
+        // Scripts must be able to tell that the scheme did not change.
+        QTest::newRow("red, power refuses") << "/red" << 2 << QByteArray("RED") << 3 << 1L;
+        QTest::newRow("green, power refuses") << "/green" << 2 << QByteArray() << 0 << 1L;
     }
 
     void handleSwitch()
@@ -187,6 +193,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, content);
         QFETCH(int, activatedLevel);
+        QFETCH(long, powerResult);
 
         const QUuid green = QUuid::createUuid();
         const QUuid red = QUuid::createUuid();
@@ -213,6 +220,7 @@ private Q_SLOTS:
         Platform platform;
         auto power = std::make_unique<FakePowerSwitch>();
         FakePowerSwitch *calls = power.get();
+        calls->result = powerResult;
         platform.power = std::move(power);
         QCOMPARE(::handleSwitch(argument, state, platform), exitCode);
         state.settings.reset();

@@ -277,7 +277,7 @@ void TestSwitchIntegration::switches_data()
     const QStringList redForeign = { QStringLiteral("power-saver"), QStringLiteral("balanced"),
         QStringLiteral("balanced"), QStringLiteral("foreign") };
     QTest::newRow("scheme the daemon lacks")
-        << "/red" << redForeign << none << "power-saver" << 0 << QByteArray("RED") << "power-saver";
+        << "/red" << redForeign << none << "power-saver" << 2 << QByteArray("RED") << "power-saver";
     const QStringList greenWithout = { QString(), QStringLiteral("balanced"),
         QStringLiteral("balanced"), QStringLiteral("performance") };
     QTest::newRow("/green without scheme") << "/green" << greenWithout << QByteArray("RED")
@@ -410,7 +410,10 @@ void TestSwitchIntegration::controlFileIsAFolder()
 
     const Run run = runKelvo({ QStringLiteral("/red") });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
-    QCOMPARE(run.exitCode, 0);
+    // A switch that changed nothing says so.
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.diagnostics.contains(QLatin1String("could not be written")),
+        qPrintable(run.diagnostics));
     QVERIFY(QFileInfo(controlPath()).isDir());
     // A control file that could not be written activates nothing.
     QCOMPARE(activeProfile(), QStringLiteral("balanced"));
@@ -464,7 +467,10 @@ void TestSwitchIntegration::withoutPowerDaemon()
     for (const QString &argument : { QStringLiteral("/red"), QStringLiteral("/green") }) {
         const Run run = runKelvo({ argument }, QStringLiteral(KELVO_BINARY), address);
         QVERIFY2(run.finished, qPrintable(run.diagnostics));
-        QCOMPARE(run.exitCode, 0);
+        // The control file is as asked; the scheme could not be activated.
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.diagnostics.contains(QLatin1String("could not be activated")),
+            qPrintable(run.diagnostics));
         if (argument == QLatin1String("/red"))
             QCOMPARE(readAll(controlPath()), QByteArray("RED"));
         else
