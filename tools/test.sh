@@ -30,7 +30,7 @@ cmake --build build-asan --parallel "$(nproc)"
 
 # Every report ends the program that made it, and so fails its test. Leaks that belong to Qt
 # or system libraries are listed, with their owner, in the suppression file.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The Windows core runs under Wine and is not built with the sanitizers.

@@ -345,7 +345,8 @@ private Q_SLOTS:
             << QByteArray("\x01\x02]]][[[\n=\n==x\n\\\\\n@Variant(\x01\xff)\n") << 2;
         QTest::newRow("invalid UTF-8") << QByteArray("[Junk]\nkey=\xff\xfe\xc3\x28\xe9\n") << 2;
         QTest::newRow("size=100000") << QByteArray() << MaxApplications;
-        QTest::newRow("50 MB") << "[Junk]\nkey=" + QByteArray(50 * 1024 * 1024, 'x') + "\n" << 2;
+        // A comment line: a value that long would only time QSettings' own escaping.
+        QTest::newRow("50 MB") << "[Junk]\n;" + QByteArray(50 * 1024 * 1024, 'x') + "\n" << 2;
     }
 
     void oddFiles()
