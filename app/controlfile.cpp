@@ -77,6 +77,7 @@ PlanLevel readControlFile(const QString &dataFolder)
     line = line.toUpper();
     if (line.endsWith('\n'))
         line.chop(1);
+    // A carriage return before the line break goes with the other white space.
     line = line.trimmed();
     if (line == "RED")
         return Level::Red;

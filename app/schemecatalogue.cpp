@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -21,13 +20,28 @@ QString resolveIndirect(const QString &raw, const ResourceStrings &resources)
         if (resources.expandEnvironment(raw.mid(1, first - 1), &file)) {
             bool ok = false;
             const long long number = raw.mid(first + 1, last - first - 1).toLongLong(&ok);
-            const unsigned id = ok ? static_cast<unsigned>(std::llabs(number)) : 0u;
+            // The magnitude in unsigned arithmetic: the smallest number has no positive twin.
+            const unsigned long long magnitude = number < 0
+                ? 0ull - static_cast<unsigned long long>(number)
+                : static_cast<unsigned long long>(number);
+            const unsigned id = ok ? static_cast<unsigned>(magnitude) : 0u;
             QString text;
             if (resources.loadString(file, id, &text) && !text.isEmpty())
                 return text;
         }
     }
     return last < 0 ? raw : raw.mid(last + 1);
+}
+
+// The GUID a scheme key is named by, with or without braces; null for a name that is not
+// exactly one (QUuid alone would take trailing junk).
+QUuid keyGuid(const QString &keyName)
+{
+    const QString braced = keyName.startsWith(QLatin1Char('{'))
+        ? keyName
+        : QLatin1Char('{') + keyName + QLatin1Char('}');
+    const QUuid guid(braced);
+    return guid.toString().compare(braced, Qt::CaseInsensitive) == 0 ? guid : QUuid();
 }
 
 // The name from the first place that has the key; the second is read only when the first
@@ -79,10 +93,13 @@ QList<SchemeInfo> enumeratePowerSchemes(
         if (!registry.listSchemeKeys(root, &keys))
             continue;
         for (const SchemeKey &key : qAsConst(keys)) {
+            // The null GUID means "no scheme": a key not named by a real one is none.
+            const QUuid guid = keyGuid(key.keyName);
+            if (guid.isNull())
+                continue;
             const QString name = schemeFriendlyName(key.friendlyName, resources);
             if (name.isEmpty())
                 continue;
-            const QUuid guid(key.keyName);
             const bool known = std::any_of(
                 list.cbegin(), list.cend(), [&](const SchemeInfo &s) { return s.guid == guid; });
             if (!known)

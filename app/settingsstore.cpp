@@ -13,6 +13,29 @@ QString trimmedLower(const QSettings &settings, const char *key)
     return settings.value(QLatin1String(key), QString()).toString().trimmed().toLower();
 }
 
+// A hand-written value with an unquoted comma reads as a list; it was meant as one text.
+QString text(const QSettings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1String(", "));
+    return value.toString();
+}
+
+// Begins reading the array; its size, or for a hand-written array without one the entries
+// in a row that hold key: a rewrite must not lose them.
+int beginArray(QSettings &settings, const QString &array, const QString &key, int limit)
+{
+    const bool sized = settings.contains(array + QLatin1String("/size"));
+    const int size = settings.beginReadArray(array);
+    if (sized)
+        return std::min(size, limit);
+    int n = 0;
+    while (n < limit && settings.contains(QStringLiteral("%1/%2").arg(n + 1).arg(key)))
+        ++n;
+    return n;
+}
+
 } // namespace
 
 void loadProfiles(KelvoState &state)
@@ -20,10 +43,13 @@ void loadProfiles(KelvoState &state)
     QSettings &settings = *state.settings;
     for (SchemeInfo &profile : state.profiles)
         profile = SchemeInfo();
-    const int n = std::min(settings.beginReadArray(QStringLiteral("Profiles")), 4);
+    const bool sized = settings.contains(QStringLiteral("Profiles/size"));
+    const int size = settings.beginReadArray(QStringLiteral("Profiles"));
+    // Without a size each of the four entries that is there counts.
+    const int n = sized ? std::min(size, 4) : 4;
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(i);
-        state.profiles[i].guid = QUuid(settings.value(QStringLiteral("uuid")).toString());
+        state.profiles[i].guid = QUuid(text(settings, QStringLiteral("uuid")));
     }
     settings.endArray();
 }
@@ -70,12 +96,12 @@ void loadSettings(KelvoState &state, IconChoice &icons)
 
     AppList &apps = state.apps;
     apps.clear();
-    const int n
-        = std::min(settings.beginReadArray(QStringLiteral("Applications")), MaxApplications);
+    const int n = beginArray(
+        settings, QStringLiteral("Applications"), QStringLiteral("name"), MaxApplications);
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(i);
         AppEntry entry;
-        entry.name = settings.value(QStringLiteral("name")).toString();
+        entry.name = text(settings, QStringLiteral("name"));
         entry.level = settings.value(QStringLiteral("mode")).toInt();
         entry.always = settings.value(QStringLiteral("always"), true).toBool();
         apps.append(entry);

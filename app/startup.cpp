@@ -5,7 +5,10 @@
 #include "platform.h"
 #include "settingsstore.h"
 
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 int parseSwitch(const QString &argument)
 {
@@ -27,6 +30,12 @@ bool openSettings(KelvoState &state, const SpecialFolders &folders, const QStrin
     if (state.dataFolder.isEmpty())
         return false;
     state.settingsFilePath = state.dataFolder + QLatin1String("kelvo.ini");
+    // Anyone may plant something under the shared name: reading a pipe or device would block
+    // every start, so anything but a regular file counts as a settings file that cannot be
+    // written.
+    const QFileInfo file(state.settingsFilePath);
+    if (file.exists() && !file.isFile())
+        return false;
     state.settings = std::make_unique<QSettings>(state.settingsFilePath, QSettings::IniFormat);
     // The check creates the folder when it is missing.
     if (!state.settings->isWritable()) {
@@ -36,16 +45,22 @@ bool openSettings(KelvoState &state, const SpecialFolders &folders, const QStrin
     return true;
 }
 
-bool applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
+SwitchOutcome applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)
 {
-    if (level == Level::Green)
-        removeControlFile(state.dataFolder);
-    else if (!writeControlFile(state.dataFolder, level))
-        return false;
+    if (level == Level::Green) {
+        // A read-only control file is kept for /green as it is for the other levels.
+        const QFileInfo control(controlFilePath(state.dataFolder));
+        if (control.isFile() && !control.isSymLink() && !control.isWritable())
+            return SwitchOutcome::ControlFileUnchanged;
+        if (!removeControlFile(state.dataFolder))
+            return SwitchOutcome::ControlFileUnchanged;
+    } else if (!writeControlFile(state.dataFolder, level)) {
+        return SwitchOutcome::ControlFileUnchanged;
+    }
     const QUuid &scheme = state.profiles[level].guid;
-    if (!scheme.isNull())
-        power.setActiveScheme(scheme);
-    return true;
+    if (!scheme.isNull() && power.setActiveScheme(scheme) != 0)
+        return SwitchOutcome::SchemeNotActivated;
+    return SwitchOutcome::Done;
 }
 
 int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
@@ -54,9 +69,19 @@ int handleSwitch(const QString &argument, KelvoState &state, Platform &platform)
     if (level < 0)
         return -1;
     loadProfiles(state);
-    // The exit code stays 0 either way; a script's log still learns why nothing changed.
-    if (!applySwitch(state, PlanLevel(level), *platform.power))
-        qWarning("kelvo: %s could not be written; nothing was changed",
-            qPrintable(QDir::toNativeSeparators(controlFilePath(state.dataFolder))));
-    return 0;
+    const SwitchOutcome outcome = applySwitch(state, PlanLevel(level), *platform.power);
+    const QByteArray control = QFile::encodeName(controlFilePath(state.dataFolder));
+    switch (outcome) {
+    case SwitchOutcome::Done:
+        break;
+    case SwitchOutcome::ControlFileUnchanged:
+        std::fprintf(stderr, "kelvo: %s could not be %s; nothing was changed\n",
+            control.constData(), level == Level::Green ? "removed" : "written");
+        break;
+    case SwitchOutcome::SchemeNotActivated:
+        std::fprintf(stderr, "kelvo: %s is as asked, but the power scheme could not be activated\n",
+            control.constData());
+        break;
+    }
+    return int(outcome);
 }

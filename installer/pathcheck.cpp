@@ -9,12 +9,19 @@ constexpr int kMaxNetworkPath = 2048;
 
 bool isDeviceName(const QString &name)
 {
-    static const char *const fixed[] = { "con", "prn", "aux", "nul" };
+    static const char *const fixed[]
+        = { "con", "prn", "aux", "nul", "conin$", "conout$", "clock$" };
     for (const char *device : fixed) {
         if (name.compare(QLatin1String(device), Qt::CaseInsensitive) == 0)
             return true;
     }
-    return name.size() == 4 && name.at(3).isDigit()
+    if (name.size() != 4)
+        return false;
+    // Windows reads the superscript digits one to three as port numbers too.
+    const QChar number = name.at(3);
+    const bool portNumber = number.isDigit() || number == QChar(0xb9) || number == QChar(0xb2)
+        || number == QChar(0xb3);
+    return portNumber
         && (name.startsWith(QLatin1String("com"), Qt::CaseInsensitive)
             || name.startsWith(QLatin1String("lpt"), Qt::CaseInsensitive));
 }
@@ -81,6 +88,9 @@ bool isValidWindowsPath(const QString &path, bool backslashOnly, bool networkAll
         if (p.at(1) != QLatin1Char('/') || p.size() >= kMaxNetworkPath)
             return false;
         rest = p.mid(2);
+        // A network path names its server.
+        if (rest.isEmpty() || rest.startsWith(QLatin1Char('/')))
+            return false;
         plainParts = 2; // server and share
     } else {
         return false;

@@ -15,6 +15,7 @@ PACKAGES=(
   hyperfine libbenchmark-dev fonts-dejavu-core clang-format
   openbox xdotool trayer libsm-dev libice-dev
   xdg-utils file poppler-utils osslsigncode desktop-file-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -90,6 +90,8 @@ private Q_SLOTS:
         QTest::newRow("huge line of blanks then RED") << QByteArray(100, ' ') + "RED" << 0;
         QTest::newRow("binary") << QByteArray("\x00\xff\xfeRED", 6) << 0;
         QTest::newRow("NUL after RED") << QByteArray("RED\x00", 4) << 0;
+        QTest::newRow("carriage returns count as bytes") << QByteArray(20, '\r') + "RED" << 0;
+        QTest::newRow("carriage return inside the word") << QByteArray("BL\rUE\r\n") << 0;
         QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfRED") << 0;
     }
 
@@ -180,6 +182,50 @@ private Q_SLOTS:
         }
     }
 
+    // What anyone with write access to the shared folder may leave under the file's name.
+    void readPlanted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("level");
+        QTest::newRow("link to a file with RED") << "link to red" << 3;
+        QTest::newRow("link to a FIFO") << "link to fifo" << 0;
+        QTest::newRow("dangling link") << "dangling link" << 0;
+        QTest::newRow("link to a folder") << "link to folder" << 0;
+        QTest::newRow("100 MB without a line break, RED at the end") << "100 MB" << 0;
+        QTest::newRow("unreadable file with RED") << "unreadable" << 0;
+    }
+
+    void readPlanted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, level);
+        const QString other = m_dir.filePath(QStringLiteral("other"));
+        const QByteArray otherName = QFile::encodeName(other);
+        if (kind == QLatin1String("link to red"))
+            writeRaw(other, "RED");
+        if (kind == QLatin1String("link to fifo"))
+            QCOMPARE(mkfifo(otherName.constData(), 0666), 0);
+        if (kind == QLatin1String("link to folder"))
+            QVERIFY(QDir().mkdir(other));
+        if (kind.contains(QLatin1String("link")))
+            QVERIFY(QFile::link(other, path()));
+        if (kind == QLatin1String("100 MB")) {
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Sparse: a hundred megabytes of NUL bytes that cost no disk.
+            QVERIFY(file.resize(100 * 1024 * 1024));
+            QVERIFY(file.seek(file.size()));
+            QCOMPARE(file.write("RED"), qint64(3));
+        }
+        if (kind == QLatin1String("unreadable")) {
+            writeRaw(path(), "RED");
+            QVERIFY(QFile::setPermissions(path(), QFile::WriteOwner));
+            if (QFile(path()).open(QIODevice::ReadOnly))
+                QSKIP("this user reads any file");
+        }
+        QCOMPARE(int(readControlFile(m_state.dataFolder)), level);
+    }
+
     void write_data()
     {
         QTest::addColumn<int>("level");
@@ -254,6 +300,64 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo(path()).isSymLink());
         QCOMPARE(readAll(path()), QByteArray("RED"));
+    }
+
+    // What a switch reports, with what it leaves behind.
+    void outcome_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("before"); // "none", "read-only", "folder" or the content
+        QTest::addColumn<long>("powerResult");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QByteArray>("after"); // null: no file
+        QTest::addColumn<bool>("activated");
+        const int done = int(SwitchOutcome::Done);
+        const int unchanged = int(SwitchOutcome::ControlFileUnchanged);
+        const int notActivated = int(SwitchOutcome::SchemeNotActivated);
+        QTest::newRow("red") << 3 << "BLUE" << 0L << done << QByteArray("RED") << true;
+        QTest::newRow("orange has no scheme")
+            << 2 << "none" << 0L << done << QByteArray("ORANGE") << false;
+        QTest::newRow("red, power refuses")
+            << 3 << "none" << 5L << notActivated << QByteArray("RED") << true;
+        QTest::newRow("green, power refuses")
+            << 0 << "RED" << 5L << notActivated << QByteArray() << true;
+        QTest::newRow("red over a read-only file")
+            << 3 << "read-only" << 0L << unchanged << QByteArray("BLUE") << false;
+        QTest::newRow("green over a read-only file")
+            << 0 << "read-only" << 0L << unchanged << QByteArray("BLUE") << false;
+        QTest::newRow("red, a folder in its place")
+            << 3 << "folder" << 0L << unchanged << QByteArray() << false;
+        QTest::newRow("green, a folder in its place")
+            << 0 << "folder" << 0L << unchanged << QByteArray() << false;
+    }
+
+    void outcome()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, before);
+        QFETCH(long, powerResult);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, activated);
+        if (before == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path()));
+        } else if (before == QLatin1String("read-only")) {
+            writeRaw(path(), "BLUE");
+            QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadOther));
+            if (QFileInfo(path()).isWritable())
+                QSKIP("running as root: a read-only file is still writable");
+        } else if (before != QLatin1String("none")) {
+            writeRaw(path(), before.toLatin1());
+        }
+        m_power.result = powerResult;
+
+        QTEST(int(applySwitch(m_state, PlanLevel(level), m_power)), "outcome");
+        if (before == QLatin1String("folder"))
+            QVERIFY(QFileInfo(path()).isDir());
+        else if (after.isNull())
+            QVERIFY(!QFileInfo::exists(path()));
+        else
+            QCOMPARE(readAll(path()), after);
+        QCOMPARE(!m_power.activated.isEmpty(), activated);
     }
 
     void remove_data()

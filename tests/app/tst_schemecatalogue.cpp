@@ -100,6 +100,9 @@ private Q_SLOTS:
                                   << "@nothing here";
         QTest::newRow("empty fallback") << true << "@gone.dll,-1,"
                                         << "";
+        QTest::newRow("smallest 64-bit number")
+            << true << "@%SystemRoot%\\system32\\powrprof.dll,-9223372036854775808,Fallback"
+            << "Fallback";
         QTest::newRow("fallback after last comma") << true << "@gone.dll,-1,a,b"
                                                    << "b";
     }
@@ -140,8 +143,11 @@ private Q_SLOTS:
         FakeSchemeRegistry registry;
         registry.add(SchemeRoot::User, key(1), "Balanced (recommended)");
         registry.add(SchemeRoot::User, key(2), "");
+        // Keys not named by exactly one GUID are no schemes and hide none.
         registry.add(SchemeRoot::User, "not-a-guid", "Odd one");
-        registry.add(SchemeRoot::User, "also-not-a-guid", "Second odd one");
+        registry.add(SchemeRoot::User, key(5) + "junk", "Trailing junk");
+        registry.add(SchemeRoot::User, QUuid().toString(QUuid::WithoutBraces), "Null GUID");
+        registry.add(SchemeRoot::User, uuid(6).toString(), "Braced");
         registry.add(SchemeRoot::Default, key(1), "Balanced from defaults");
         registry.add(SchemeRoot::Default, key(2), "Named only in defaults");
         registry.add(SchemeRoot::Default, key(3), "@gone.dll,-1,Power saver");
@@ -154,8 +160,8 @@ private Q_SLOTS:
         QCOMPARE(list.size(), 4);
         QCOMPARE(list[0].guid, uuid(1));
         QCOMPARE(list[0].name, QStringLiteral("Balanced"));
-        QVERIFY(list[1].guid.isNull());
-        QCOMPARE(list[1].name, QStringLiteral("Odd one"));
+        QCOMPARE(list[1].guid, uuid(6));
+        QCOMPARE(list[1].name, QStringLiteral("Braced"));
         QCOMPARE(list[2].guid, uuid(2));
         QCOMPARE(list[2].name, QStringLiteral("Named only in defaults"));
         QCOMPARE(list[3].guid, uuid(3));

@@ -295,6 +295,85 @@ private Q_SLOTS:
         QCOMPARE(file.value(QStringLiteral("Profiles/4/uuid")).toString(), QUuid().toString());
     }
 
+    // A file without the GUI keys is rewritten at once: what was read must be what it holds.
+    void rewriteKeepsWhatWasRead_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QList<QUuid>>("profiles");
+        QTest::addColumn<QStringList>("names");
+        const QUuid none;
+        const QByteArray guids = "[Profiles]\n1\\uuid=" + uuid(1).toString().toLatin1()
+            + "\n2\\uuid=" + uuid(2).toString().toLatin1()
+            + "\n4\\uuid=" + uuid(4).toString().toLatin1() + "\n";
+        QTest::newRow("profiles without size")
+            << guids << QList<QUuid> { uuid(1), uuid(2), none, uuid(4) } << QStringList();
+        QTest::newRow("unquoted comma in a name")
+            << QByteArray("[Applications]\n1\\name=Power Tool, Pro.exe\n2\\name=x.exe\nsize=2\n")
+            << QList<QUuid> { none, none, none, none }
+            << QStringList { QStringLiteral("Power Tool, Pro.exe"), QStringLiteral("x.exe") };
+        QTest::newRow("applications without size")
+            << guids + "[Applications]\n1\\name=a.exe\n2\\name=b.exe\n4\\name=gap.exe\n"
+            << QList<QUuid> { uuid(1), uuid(2), none, uuid(4) }
+            << QStringList { QStringLiteral("a.exe"), QStringLiteral("b.exe") };
+    }
+
+    void rewriteKeepsWhatWasRead()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QList<QUuid>, profiles);
+        QFETCH(QStringList, names);
+        writeFile(ini);
+        for (int pass = 0; pass < 2; ++pass) {
+            load();
+            QVERIFY2(fileContent().contains("Style=Default"), "the file was not rewritten");
+            for (int level = 0; level < 4; ++level)
+                QCOMPARE(m_state.profiles[level].guid, profiles[level]);
+            QStringList read;
+            for (const AppEntry &app : qAsConst(m_apps))
+                read << app.name;
+            QCOMPARE(read, names);
+        }
+    }
+
+    // Whatever else a shared settings file holds, the settings in it are read and survive a
+    // rewrite.
+    void oddFiles_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<int>("apps");
+        QTest::newRow("garbage lines")
+            << QByteArray("\x01\x02]]][[[\n=\n==x\n\\\\\n@Variant(\x01\xff)\n") << 2;
+        QTest::newRow("invalid UTF-8") << QByteArray("[Junk]\nkey=\xff\xfe\xc3\x28\xe9\n") << 2;
+        QTest::newRow("size=100000") << QByteArray() << MaxApplications;
+        // A comment line: a value that long would only time QSettings' own escaping.
+        QTest::newRow("50 MB") << "[Junk]\n;" + QByteArray(50 * 1024 * 1024, 'x') + "\n" << 2;
+    }
+
+    void oddFiles()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(int, apps);
+        const QByteArray size = apps == MaxApplications ? "100000" : "2";
+        writeFile(extra + "\n" + kComplete
+            + "\n[Applications]\n1\\name=chrome.exe\n1\\mode=3\n2\\name=game.exe\n"
+              "2\\mode=2\n2\\always=false\nsize="
+            + size + "\n" + extra);
+        for (int pass = 0; pass < 2; ++pass) {
+            load();
+            QCOMPARE(m_icons.on, false);
+            QCOMPARE(m_icons.stored, IconTheme::Classic);
+            QCOMPARE(int(m_state.refreshSeconds), 10);
+            QCOMPARE(m_state.profiles[0].guid, uuid(11111111));
+            QCOMPARE(m_state.profiles[3].guid, uuid(33333333));
+            QCOMPARE(m_apps.size(), apps);
+            QCOMPARE(m_apps[0].name, QStringLiteral("chrome.exe"));
+            QCOMPARE(m_apps[1].name, QStringLiteral("game.exe"));
+            QCOMPARE(m_apps[1].always, false);
+            if (pass == 0)
+                save();
+        }
+    }
+
     void loadRereadsChangesOfOtherProcesses()
     {
         writeFile(kComplete);

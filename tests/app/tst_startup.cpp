@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -121,6 +123,51 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(blocker).isFile());
     }
 
+    void openSettingsOnlyOnAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("absent") << "absent" << true;
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a file") << "link" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("link to a FIFO") << "link to fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+
+    // Something planted under the settings file's name must not stall the start.
+    void openSettingsOnlyOnAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        FakeFolders folders;
+        folders.paths[Csidl::CommonAppData] = dir.path() + QLatin1Char('/');
+        const QString folder = deriveDataFolder(folders, QStringLiteral("/elsewhere"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString ini = folder + QStringLiteral("kelvo.ini");
+        const QString other = dir.filePath(QStringLiteral("other"));
+        if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
+            QFile file(kind == QLatin1String("file") ? ini : other);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nRefresh=10\n");
+        }
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0666), 0);
+        if (kind == QLatin1String("link to fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0666), 0);
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(other, ini));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(ini));
+
+        KelvoState state;
+        QCOMPARE(openSettings(state, folders, QStringLiteral("/elsewhere")), opens);
+        QCOMPARE(state.settings != nullptr, opens);
+        if (kind == QLatin1String("file"))
+            QCOMPARE(state.settings->value(QStringLiteral("Refresh")).toInt(), 10);
+    }
+
     void handleSwitch_data()
     {
         QTest::addColumn<QString>("argument");
@@ -128,10 +175,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("activatedLevel");
 
-        QTest::newRow("red") << " /RED " << 0 << QByteArray("RED") << 3;
-        QTest::newRow("orange without scheme") << "/orange" << 0 << QByteArray("ORANGE") << -1;
-        QTest::newRow("green") << "/green" << 0 << QByteArray() << 0;
-        QTest::newRow("yellow") << "/yellow" << -1 << QByteArray("BLUE") << -1;
+        QTest::addColumn<long>("powerResult");
+
+        QTest::newRow("red") << " /RED " << 0 << QByteArray("RED") << 3 << 0L;
+        QTest::newRow("orange without scheme")
+            << "/orange" << 0 << QByteArray("ORANGE") << -1 << 0L;
+        QTest::newRow("green") << "/green" << 0 << QByteArray() << 0 << 0L;
+        QTest::newRow("yellow") << "/yellow" << -1 << QByteArray("BLUE") << -1 << 0L;
+        // Scripts must be able to tell that the scheme did not change.
+        QTest::newRow("red, power refuses") << "/red" << 2 << QByteArray("RED") << 3 << 1L;
+        QTest::newRow("green, power refuses") << "/green" << 2 << QByteArray() << 0 << 1L;
     }
 
     void handleSwitch()
@@ -140,6 +193,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, content);
         QFETCH(int, activatedLevel);
+        QFETCH(long, powerResult);
 
         const QUuid green = QUuid::createUuid();
         const QUuid red = QUuid::createUuid();
@@ -166,6 +220,7 @@ private Q_SLOTS:
         Platform platform;
         auto power = std::make_unique<FakePowerSwitch>();
         FakePowerSwitch *calls = power.get();
+        calls->result = powerResult;
         platform.power = std::move(power);
         QCOMPARE(::handleSwitch(argument, state, platform), exitCode);
         state.settings.reset();

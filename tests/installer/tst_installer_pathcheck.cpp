@@ -40,6 +40,12 @@ private Q_SLOTS:
         typing("com10 is a name", "C:\\com10\\", true);
         typing("comx is a name", "C:\\comx\\", true);
         typing("console is a name", "C:\\console\\", true);
+        typing("console input", "C:\\CONIN$\\", false);
+        typing("console output with dot", "C:\\a\\conout$.", false);
+        typing("clock", "C:\\Clock$\\x", false);
+        typing("com superscript one", QStringLiteral("C:\\COM\u00b9\\"), false);
+        typing("lpt superscript three", QStringLiteral("C:\\lpt\u00b3.\\"), false);
+        typing("lpt superscript four is a name", QStringLiteral("C:\\lpt\u2074\\"), true);
         typing("dots in a name", "C:\\my.app\\v1.2", true);
         typing("leading blank in a component", "C:\\ a\\b", false);
         typing("trailing blank in a component", "C:\\a \\b", false);
@@ -80,6 +86,8 @@ private Q_SLOTS:
         network("net: 2047 characters", "//" + QString(2045, 'a'), true);
         network("net: 2048 characters", "//" + QString(2046, 'a'), false);
         network("net: drive paths still pass", "C:/a", true);
+        network("net: no server", "\\\\", false);
+        network("net: empty server name", "\\\\\\share", false);
     }
 
     void isValidPath()

@@ -5,8 +5,10 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -277,7 +279,7 @@ void TestSwitchIntegration::switches_data()
     const QStringList redForeign = { QStringLiteral("power-saver"), QStringLiteral("balanced"),
         QStringLiteral("balanced"), QStringLiteral("foreign") };
     QTest::newRow("scheme the daemon lacks")
-        << "/red" << redForeign << none << "power-saver" << 0 << QByteArray("RED") << "power-saver";
+        << "/red" << redForeign << none << "power-saver" << 2 << QByteArray("RED") << "power-saver";
     const QStringList greenWithout = { QString(), QStringLiteral("balanced"),
         QStringLiteral("balanced"), QStringLiteral("performance") };
     QTest::newRow("/green without scheme") << "/green" << greenWithout << QByteArray("RED")
@@ -410,7 +412,10 @@ void TestSwitchIntegration::controlFileIsAFolder()
 
     const Run run = runKelvo({ QStringLiteral("/red") });
     QVERIFY2(run.finished, qPrintable(run.diagnostics));
-    QCOMPARE(run.exitCode, 0);
+    // A switch that changed nothing says so.
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.diagnostics.contains(QLatin1String("could not be written")),
+        qPrintable(run.diagnostics));
     QVERIFY(QFileInfo(controlPath()).isDir());
     // A control file that could not be written activates nothing, and says so.
     QCOMPARE(activeProfile(), QStringLiteral("balanced"));
@@ -449,24 +454,40 @@ void TestSwitchIntegration::installedBelowOpt()
 
 void TestSwitchIntegration::withoutPowerDaemon_data()
 {
-    QTest::addColumn<bool>("busRuns");
-    QTest::newRow("bus without power service") << true;
-    QTest::newRow("no system bus at all") << false;
+    QTest::addColumn<QString>("bus");
+    QTest::newRow("bus without power service") << "bare";
+    QTest::newRow("no system bus at all") << "none";
+    QTest::newRow("bus that accepts and never answers") << "silent";
 }
 
 void TestSwitchIntegration::withoutPowerDaemon()
 {
-    QFETCH(bool, busRuns);
+    QFETCH(QString, bus);
     QVERIFY(writeSettings(kUsualSchemes));
     const QByteArray settingsBefore = readAll(settingsPath());
-    const QString address = busRuns
-        ? m_bareAddress
+    // A socket that is listened on but never served: connections are taken, nothing answers.
+    QLocalServer silent;
+    if (bus == QLatin1String("silent"))
+        QVERIFY(silent.listen(m_root->path() + QLatin1String("/silent-bus")));
+    const QString address = bus == QLatin1String("bare") ? m_bareAddress
+        : bus == QLatin1String("silent")
+        ? QStringLiteral("unix:path=") + silent.fullServerName()
         : QStringLiteral("unix:path=") + m_root->path() + QLatin1String("/no-bus-here");
 
     for (const QString &argument : { QStringLiteral("/red"), QStringLiteral("/green") }) {
+        QElapsedTimer clock;
+        clock.start();
         const Run run = runKelvo({ argument }, QStringLiteral(KELVO_BINARY), address);
+        // Known fault: connecting to a bus that never answers blocks the switch for good.
+        if (bus == QLatin1String("silent"))
+            QEXPECT_FAIL("", "a silent bus still hangs the switch while it connects", Abort);
         QVERIFY2(run.finished, qPrintable(run.diagnostics));
-        QCOMPARE(run.exitCode, 0);
+        // A switch ends within seconds whatever the bus does.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        // The control file is as asked; the scheme could not be activated.
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.diagnostics.contains(QLatin1String("could not be activated")),
+            qPrintable(run.diagnostics));
         if (argument == QLatin1String("/red"))
             QCOMPARE(readAll(controlPath()), QByteArray("RED"));
         else

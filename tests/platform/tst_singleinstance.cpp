@@ -105,7 +105,7 @@ int runUntilInputCloses()
         if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
             QCoreApplication::quit();
     });
-    QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(10000, QCoreApplication::instance(), &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
 
