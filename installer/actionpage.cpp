@@ -267,13 +267,3 @@ bool ActionPage::validatePage()
     m_form.dataDir->setText(QDir::toNativeSeparators(data));
     return true;
 }
-
-void ActionPage::runJob()
-{
-    // This page carries out no job yet: the user can only leave, and nothing claims success.
-    MyWizard *w = myWizard();
-    w->processState = ProcessState::Aborted;
-    w->button(QWizard::FinishButton)->setVisible(false);
-    w->button(QWizard::CancelButton)->setEnabled(true);
-    w->button(QWizard::CancelButton)->setVisible(true);
-}

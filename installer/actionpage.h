@@ -48,7 +48,13 @@ public:
     // The form's widgets, for the wizard's tests.
     const Page2Form &form() const { return m_form; }
 
-    // Set by the job when an uninstallation has finished.
+    // Removes the old links, then makes the product's four; true when all four exist.
+    bool createShortcuts();
+    // Removes the product's links; whatever resists stays.
+    void removeShortcuts();
+
+    // Set by the job when an uninstallation has finished; the wizard then has the installer's
+    // own copy removed once it ends.
     bool selfRemovalPending = false;
 
 public Q_SLOTS:
@@ -61,6 +67,14 @@ private:
     QString programFilesFolder() const;
     // Shows a critical message with the single button Close; false.
     bool refuse(const QString &text, const QString &informativeText);
+    // The job's parts: 0 on success, else the code the user is shown.
+    int uninstall();
+    int install();
+    // Puts a failed upgrade or re-installation back the way it was before the job.
+    void restoreBackup(int code, const QStringList &oldEntry);
+    // Takes back what a failed first installation made, so that a retry finds the folder empty.
+    void undoInstall(int code, const QStringList &files);
+    void finish(const QString &heading, int code);
 
     Page2Form m_form;
     FolderChooser m_chooseFolder;

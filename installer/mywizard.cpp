@@ -8,6 +8,7 @@
 #include "installengine.h"
 #include "installerlock.h"
 #include "licensepage.h"
+#include "selfremoval.h"
 #include "systemuifont.h"
 #include "wizardmessage.h"
 
@@ -73,6 +74,12 @@ MyWizard::MyWizard(const WizardSystem &system)
 
 MyWizard::~MyWizard()
 {
+    // After an uninstallation the installer's own copy and its folder go once it has ended;
+    // the program folder is still what the job worked on.
+    const auto *actionPage = qobject_cast<ActionPage *>(page(ActionPageId));
+    if (actionPage && actionPage->selfRemovalPending && engine)
+        SelfRemoval::run(*engine, programFolder);
+
     // The pages may still read the wizard's members while they are destroyed.
     const QList<int> ids = pageIds();
     for (int id : ids) {

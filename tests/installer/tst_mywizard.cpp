@@ -51,6 +51,14 @@ private:
     FakeAdminRights m_rights;
     FakeApplicationPresence m_application;
     NoBlockTransfer m_transfer;
+    FakeShellLinks m_links;
+    FakePdfAssociation m_pdf;
+    // The job these tests start ends at its first step and touches no files.
+    FakeFolderAccess m_access = [] {
+        FakeFolderAccess access;
+        access.fails = true;
+        return access;
+    }();
 
     WizardSystem system(const QOperatingSystemVersion &version = QOperatingSystemVersion::Windows10)
     {
@@ -61,6 +69,9 @@ private:
         s.transfer = &m_transfer;
         s.folders = &m_folders;
         s.uninstall = &m_registry;
+        s.links = &m_links;
+        s.access = &m_access;
+        s.pdf = &m_pdf;
         s.runningProgram = m_program;
         s.windowsVersion = version;
         return s;

@@ -1,0 +1,230 @@
+// The action page's job: installing, re-installing, upgrading or uninstalling the product.
+#include "actionpage.h"
+
+#include "installengine.h"
+#include "mywizard.h"
+#include "productinfo.h"
+#include "shortcuts.h"
+#include "uninstallentry.h"
+#include "specialfolders.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// The product files in the order they are copied: the installer first, then the program's.
+QStringList productFiles() { return Product::setupFiles() + Product::programFiles(); }
+
+QString withoutSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+}
+
+} // namespace
+
+bool ActionPage::createShortcuts()
+{
+    MyWizard *w = myWizard();
+    return w && w->engine && Shortcuts(*w->engine, w->programFolder).create();
+}
+
+void ActionPage::removeShortcuts()
+{
+    MyWizard *w = myWizard();
+    if (w && w->engine)
+        Shortcuts(*w->engine, w->programFolder).remove();
+}
+
+void ActionPage::runJob()
+{
+    MyWizard *w = myWizard();
+
+    const QString text = m_form.title2->text();
+    const int lineBreak = text.indexOf(QLatin1Char('\n'));
+    const QString heading = lineBreak < 0 ? QString() : text.left(lineBreak + 1);
+    m_form.title2->setText(heading + tr("Processing...") + QLatin1Char('\n'));
+    m_form.appDir->setReadOnly(true);
+    m_form.browseButton->setEnabled(false);
+    if (w->engine)
+        w->engine->setProgressBars(m_form.progress, nullptr);
+    setFocus(Qt::OtherFocusReason);
+    w->repaint();
+
+    int code = 0;
+    if (!w->engine)
+        code = w->installMode == InstallMode::Uninstall ? 0 : 2;
+    else if (w->installMode == InstallMode::Uninstall)
+        code = uninstall();
+    else
+        code = install();
+    finish(heading, code);
+}
+
+int ActionPage::uninstall()
+{
+    MyWizard *w = myWizard();
+    InstallEngine &engine = *w->engine;
+    const QString data = w->dataFolder;
+
+    // Without a data folder there is nothing of ours to delete; an empty path would name
+    // the folder setup happens to run in.
+    if (!data.isEmpty())
+        engine.removePath(data, false);
+    m_form.progress->setValue(20);
+
+    // The maker's data folder goes too when no other product of the maker uses it.
+    const QString common = engine.folderPath(Csidl::CommonAppData);
+    if (!common.isEmpty() && !data.isEmpty() && data.startsWith(common, Qt::CaseInsensitive)) {
+        QString relative = data.mid(common.size());
+        relative.chop(1);
+        relative.truncate(qMax(0, relative.lastIndexOf(QLatin1Char('/'))));
+        if (!relative.isEmpty())
+            QDir(common).rmpath(relative);
+    }
+
+    // setup runs from this folder: its own file and the folder stay for the self-removal.
+    if (!w->programFolder.isEmpty())
+        engine.removePath(w->programFolder, false);
+    m_form.progress->setValue(40);
+
+    removeShortcuts();
+    m_form.progress->setValue(60);
+    m_form.progress->setValue(80);
+
+    engine.deleteUninstallEntry(QLatin1String(Product::productName));
+    selfRemovalPending = true;
+    return 0;
+}
+
+int ActionPage::install()
+{
+    MyWizard *w = myWizard();
+    InstallEngine &engine = *w->engine;
+    const bool first = w->installMode == InstallMode::InitialInstall;
+
+    if (first) {
+        // Without the common data folder kelvo could not keep its settings anywhere.
+        if (w->dataFolder.isEmpty())
+            return 1;
+        QDir().mkpath(w->dataFolder);
+        if (!engine.grantFolderAccess(w->dataFolder, true))
+            return 1;
+    }
+    m_form.progress->setValue(3);
+
+    engine.setSourceDir(w->sourceFolder);
+    engine.setTargetDir(w->programFolder);
+    engine.setDirList({ QString() });
+
+    // What a failure must put back: the entry as found, and the old folder only when this run
+    // really moved it aside (a backup left from an earlier run is not ours to restore).
+    QStringList oldEntry;
+    bool movedAside = false;
+    if (!first) {
+        oldEntry = engine.readUninstallEntry(QLatin1String(Product::productName));
+        const QString target = withoutSlash(w->programFolder);
+        const QString backup = target + QLatin1String(".backup");
+        const bool hadTarget = QFileInfo(target).isDir();
+        const bool hadBackup = QFileInfo::exists(backup) || QFileInfo(backup).isSymLink();
+        engine.backupTarget(3, 5);
+        movedAside = hadTarget && !hadBackup && !QFileInfo::exists(target)
+            && QFileInfo(backup).isDir();
+    }
+    QDir().mkpath(w->programFolder);
+    m_form.progress->setValue(5);
+
+    const QStringList files = productFiles();
+    int code = 0;
+    if (engine.checkFiles(files) != files.size()) {
+        code = 2;
+    } else if (engine.copyFiles(5, 90) != files.size()) {
+        code = 3;
+    } else if (!createShortcuts()) {
+        code = 4;
+    } else {
+        m_form.progress->setValue(92);
+        QString setupName = w->runningProgram();
+        setupName = setupName.mid(setupName.lastIndexOf(QLatin1Char('/')) + 1);
+        const QString name = QLatin1String(Product::productName);
+        const QStringList entry { name, name, QLatin1String(Product::productVersion),
+            QDir::toNativeSeparators(w->programFolder + setupName),
+            QLatin1String(Product::companyName), Product::companyUrl(), Product::companyUrl() };
+        if (!engine.writeUninstallEntry(entry))
+            code = 5;
+    }
+    if (code != 0) {
+        if (first)
+            undoInstall(code, files);
+        else if (movedAside)
+            restoreBackup(code, oldEntry);
+        return code;
+    }
+    m_form.progress->setValue(94);
+
+    if (!first)
+        engine.removeBackup(98, 100);
+    return 0;
+}
+
+void ActionPage::restoreBackup(int code, const QStringList &oldEntry)
+{
+    MyWizard *w = myWizard();
+    InstallEngine &engine = *w->engine;
+    const QString target = withoutSlash(w->programFolder);
+    engine.removePath(w->programFolder, true);
+    if (QFileInfo::exists(target) || !QDir().rename(target + QLatin1String(".backup"), target))
+        return;
+    // The links are remade only where the failed step had already taken them away.
+    if (code == 4)
+        createShortcuts();
+    if (code == 5 && oldEntry.size() == UninstallEntry::valueNames().size())
+        engine.writeUninstallEntry(QStringList { QLatin1String(Product::productName) } + oldEntry);
+}
+
+void ActionPage::undoInstall(int code, const QStringList &files)
+{
+    MyWizard *w = myWizard();
+    InstallEngine &engine = *w->engine;
+    for (const QString &name : files)
+        engine.removePath(w->programFolder + name, true);
+    if (code >= 4)
+        removeShortcuts();
+    if (code == 5)
+        engine.deleteUninstallEntry(QLatin1String(Product::productName));
+}
+
+void ActionPage::finish(const QString &heading, int code)
+{
+    MyWizard *w = myWizard();
+    if (code == 0) {
+        m_form.progress->setValue(100);
+        QString text = heading + tr("Process completed successfully.") + QLatin1Char('\n');
+        if (w->installMode != InstallMode::Uninstall && w->engine && !w->engine->hasPdfViewer())
+            text += QLatin1String("\n\n")
+                + tr("It appears that you do not have a PDF viewer application installed\n"
+                     "which is a prerequisite to display the user's manual.");
+        m_form.title2->setText(text);
+        w->processState = ProcessState::Completed;
+        w->button(QWizard::FinishButton)->setEnabled(true);
+        return;
+    }
+
+    QPalette palette = m_form.title2->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, m_form.title2->foregroundRole(), Qt::red);
+    m_form.title2->setText(heading + tr("Process failed, error code (%1)").arg(code)
+        + QLatin1Char('\n') + tr("Please call support to resolve this issue.")
+        + QLatin1Char('\n'));
+    m_form.title2->setPalette(palette);
+    w->processState = ProcessState::Aborted;
+    w->button(QWizard::CancelButton)->setVisible(true);
+    w->button(QWizard::CancelButton)->setEnabled(true);
+    w->button(QWizard::FinishButton)->setEnabled(false);
+    w->button(QWizard::FinishButton)->setVisible(false);
+}
