@@ -5,8 +5,8 @@
 #include "mywizard.h"
 #include "productinfo.h"
 #include "shortcuts.h"
-#include "uninstallentry.h"
 #include "specialfolders.h"
+#include "uninstallentry.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -133,8 +133,8 @@ int ActionPage::install()
         const bool hadTarget = QFileInfo(target).isDir();
         const bool hadBackup = QFileInfo::exists(backup) || QFileInfo(backup).isSymLink();
         engine.backupTarget(3, 5);
-        movedAside = hadTarget && !hadBackup && !QFileInfo::exists(target)
-            && QFileInfo(backup).isDir();
+        movedAside
+            = hadTarget && !hadBackup && !QFileInfo::exists(target) && QFileInfo(backup).isDir();
     }
     QDir().mkpath(w->programFolder);
     m_form.progress->setValue(5);
@@ -153,7 +153,8 @@ int ActionPage::install()
         setupName = setupName.mid(setupName.lastIndexOf(QLatin1Char('/')) + 1);
         const QString name = QLatin1String(Product::productName);
         const QStringList entry { name, name, QLatin1String(Product::productVersion),
-            QDir::toNativeSeparators(w->programFolder + setupName),
+            UninstallEntry::uninstallCommand(
+                QDir::toNativeSeparators(w->programFolder + setupName)),
             QLatin1String(Product::companyName), Product::companyUrl(), Product::companyUrl() };
         if (!engine.writeUninstallEntry(entry))
             code = 5;
@@ -219,8 +220,7 @@ void ActionPage::finish(const QString &heading, int code)
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         palette.setColor(group, m_form.title2->foregroundRole(), Qt::red);
     m_form.title2->setText(heading + tr("Process failed, error code (%1)").arg(code)
-        + QLatin1Char('\n') + tr("Please call support to resolve this issue.")
-        + QLatin1Char('\n'));
+        + QLatin1Char('\n') + tr("Please call support to resolve this issue.") + QLatin1Char('\n'));
     m_form.title2->setPalette(palette);
     w->processState = ProcessState::Aborted;
     w->button(QWizard::CancelButton)->setVisible(true);
