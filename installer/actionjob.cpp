@@ -58,7 +58,7 @@ void ActionPage::runJob()
 
     int code = 0;
     if (!w->engine)
-        code = w->installMode == InstallMode::Uninstall ? 0 : 2;
+        code = 2; // nothing can be done, and nothing may claim success
     else if (w->installMode == InstallMode::Uninstall)
         code = uninstall();
     else

@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 enum Fault {
@@ -132,7 +134,7 @@ private:
     }
 
     // Runs the job the way the user starts it and waits for its end.
-    void runJob(MyWizard &wizard)
+    void runJob(MyWizard &wizard, const std::function<void(ActionPage *)> &beforeStart = {})
     {
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
@@ -141,6 +143,8 @@ private:
         QTRY_COMPARE(wizard.currentId(), int(MyWizard::ActionPageId));
         QProgressBar *bar = actionPage(wizard)->form().progress;
         connect(bar, &QProgressBar::valueChanged, this, [this](int v) { m_progress.append(v); });
+        if (beforeStart)
+            beforeStart(actionPage(wizard));
         wizard.accept();
         QTRY_VERIFY(wizard.processState == ProcessState::Completed
             || wizard.processState == ProcessState::Aborted);
@@ -253,6 +257,14 @@ private Q_SLOTS:
             (QStringList { "Kelvaro", "2.00",
                 QLatin1Char('"') + QDir::toNativeSeparators(m_programFolder + "setup") + '"',
                 "Ostrafen Engineering", Product::companyUrl(), Product::companyUrl() }));
+    }
+
+    void statusWithoutHeading()
+    {
+        apply(AccessRefused);
+        MyWizard wizard(system());
+        runJob(wizard, [](ActionPage *page) { page->form().title2->setText("Kelvaro"); });
+        verifyOutcome(wizard, QString(), 1);
     }
 
     void upgrade_data()
