@@ -22,13 +22,14 @@ bool writeFresh(const QString &path, const QByteArray &text)
         // NewOnly creates exclusively and never follows a link planted under the new name.
         fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
+    // A folder that refuses new names may still hold a control file its users can write.
     if (!fresh.isOpen())
-        return false;
+        return overwriteFile(path, text);
     const bool written = fresh.write(text) == text.size() && fresh.flush();
     fresh.close();
     if (!written || !replaceFile(fresh.fileName(), path)) {
         fresh.remove();
-        return false;
+        return written && overwriteFile(path, text);
     }
     return true;
 }

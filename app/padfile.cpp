@@ -84,5 +84,8 @@ bool isNewerVersion(const QString &announced, const QString &own)
 QString downloadFileName(const QUrl &url)
 {
     const QString name = QFileInfo(url.path()).fileName();
-    return name.isEmpty() ? QStringLiteral("download") : name;
+    // "." and ".." would name the download folder or its parent.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("download");
+    return name;
 }

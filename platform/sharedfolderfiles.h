@@ -16,3 +16,8 @@ QByteArray readRegularFileStart(const QString &path, int maxBytes);
 // file, never none; a link under target's name is replaced, never written through. False when
 // target could not be replaced: it is then unchanged and fresh is still there.
 bool replaceFile(const QString &fresh, const QString &target);
+
+// Writes bytes over the regular file at path itself, keeping its mode and owner, for when its
+// folder refuses a replacement; never follows a link and never creates the file. False when it
+// is missing, a link or anything but a regular file, or could not be written.
+bool overwriteFile(const QString &path, const QByteArray &bytes);

@@ -6,7 +6,8 @@
 #   tools/fuzz.sh --list
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(fuzz_controlfile fuzz_settings fuzz_friendlyname fuzz_pathcheck)
+targets=(fuzz_controlfile fuzz_settings fuzz_friendlyname fuzz_pathcheck fuzz_padfile
+    fuzz_uninstallkey fuzz_execquoting)
 if [ "${1:-}" = "--list" ]; then
     printf '%s\n' "${targets[@]}"
     exit 0

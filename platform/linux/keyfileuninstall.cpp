@@ -141,6 +141,8 @@ bool parse(const QByteArray &contents, Values *values)
             return false;
         }
         const QString name = line.left(equals).trimmed();
+        if (name.isEmpty())
+            return false;
         const QString value = unescaped(line.mid(equals + 1));
         bool replaced = false;
         for (auto &pair : *values) {

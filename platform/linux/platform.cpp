@@ -29,6 +29,7 @@ public:
     {
         return m_profiles->setActiveScheme(scheme);
     }
+    bool leftCallRunning() const override { return m_profiles->leftCallRunning(); }
 
 private:
     PowerProfiles *m_profiles;

@@ -5,6 +5,11 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 struct ServiceName
@@ -65,6 +70,38 @@ QDBusConnection PowerProfiles::bus()
     return QDBusConnection::systemBus();
 }
 
+bool PowerProfiles::connected() const
+{
+    if (m_triedConnect)
+        return m_connected;
+    m_triedConnect = true;
+    // Qt's connect has no time limit: a bus that takes the connection and never answers would
+    // hold the caller for good. It runs on its own thread and is left behind when it overruns.
+    struct Attempt
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        bool connected = false;
+    };
+    const auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt] {
+        const bool connected = bus().isConnected();
+        const std::lock_guard<std::mutex> lock(attempt->mutex);
+        attempt->done = true;
+        attempt->connected = connected;
+        attempt->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(attempt->mutex);
+    if (!attempt->ended.wait_for(
+            lock, std::chrono::milliseconds(m_timeoutMs), [&attempt] { return attempt->done; })) {
+        m_abandoned = true;
+        return false;
+    }
+    m_connected = attempt->connected;
+    return m_connected;
+}
+
 QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
 {
     *ok = false;
@@ -84,7 +121,7 @@ bool PowerProfiles::locateService() const
 {
     if (!m_service.isEmpty())
         return true;
-    if (!bus().isConnected())
+    if (!connected())
         return false;
     // Ask for a cheap property at each well-known name; the first that answers is the daemon.
     for (const ServiceName &candidate : kServices) {

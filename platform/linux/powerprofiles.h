@@ -21,6 +21,7 @@ public:
     SchemeLookup readFriendlyName(
         SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const override;
     long setActiveScheme(const QUuid &scheme) override;
+    bool leftCallRunning() const override { return m_abandoned; }
 
     // The scheme GUID of a profile name.
     static QUuid profileGuid(const QString &profile);
@@ -31,10 +32,14 @@ private:
     bool fetchProfiles(QStringList *profiles) const;
     bool locateService() const;
     QVariant getProperty(const QString &name, bool *ok) const;
+    bool connected() const;
     static QDBusConnection bus();
 
     int m_timeoutMs;
     mutable QString m_service; // the daemon's bus name once found
     mutable QString m_path;
     mutable QString m_interface;
+    mutable bool m_triedConnect = false;
+    mutable bool m_connected = false;
+    mutable bool m_abandoned = false; // a connect that never ended still holds Qt's bus thread
 };

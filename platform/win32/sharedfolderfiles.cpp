@@ -26,3 +26,9 @@ bool replaceFile(const QString &fresh, const QString &target)
 {
     return wincore::replaceFile(nativePath(fresh), nativePath(target));
 }
+
+bool overwriteFile(const QString &, const QByteArray &)
+{
+    // Not offered here: a refused replacement leaves the file as it is.
+    return false;
+}

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -256,6 +257,72 @@ private Q_SLOTS:
         QCOMPARE(readAll(path()), QByteArray("RED"));
         QCOMPARE(int(readControlFile(m_state.dataFolder)), 3);
         QCOMPARE(m_power.activated, QList<QUuid> { kRed });
+    }
+
+    // A folder that refuses new names (read-only to this user) but holds a control file the user
+    // may write: the file is written in place, as the user's own, never through a link.
+    void writeWhereTheFolderRefusesNewNames_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("writable control file") << "file" << true;
+        QTest::newRow("link to another file") << "link" << false;
+        QTest::newRow("no control file") << "none" << false;
+    }
+
+    void writeWhereTheFolderRefusesNewNames()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, written);
+        // Root passes every folder's permissions: the write then runs as nobody in a child.
+        const bool asNobody = ::geteuid() == 0;
+        const uid_t user = asNobody ? 65534 : ::geteuid();
+        const QString victim = m_dir.filePath(QStringLiteral("victim"));
+        writeRaw(victim, "precious");
+        if (planted == QLatin1String("file")) {
+            writeRaw(path(), "BLUE");
+            QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+            QCOMPARE(::chown(QFile::encodeName(path()).constData(), user, gid_t(-1)), 0);
+        } else if (planted == QLatin1String("link")) {
+            QVERIFY(QFile::link(victim, path()));
+        }
+        const QByteArray folder = QFile::encodeName(m_state.dataFolder);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        const auto restore = qScopeGuard([&folder] { ::chmod(folder.constData(), 0755); });
+
+        bool ok = false;
+        if (asNobody) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(user) != 0)
+                    ::_exit(2);
+                ::_exit(writeControlFile(m_state.dataFolder, Level::Red) ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+            ok = WEXITSTATUS(status) == 0;
+        } else {
+            ok = writeControlFile(m_state.dataFolder, Level::Red);
+        }
+
+        QCOMPARE(ok, written);
+        QCOMPARE(readAll(victim), QByteArray("precious"));
+        if (planted == QLatin1String("file")) {
+            QCOMPARE(readAll(path()), QByteArray("RED"));
+            struct stat info;
+            QCOMPARE(::stat(QFile::encodeName(path()).constData(), &info), 0);
+            QCOMPARE(int(info.st_mode & 07777), 0640);
+            QCOMPARE(info.st_uid, user);
+        } else if (planted == QLatin1String("link")) {
+            QCOMPARE(QFileInfo(path()).symLinkTarget(), victim);
+        } else {
+            QVERIFY(!QFileInfo::exists(path()));
+        }
+        // Nothing was left behind under a new name.
+        QCOMPARE(folderEntries().size(), planted == QLatin1String("none") ? 0 : 1);
     }
 
     void writeLeavesAReadOnlyFileAlone()

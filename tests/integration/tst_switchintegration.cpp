@@ -478,9 +478,6 @@ void TestSwitchIntegration::withoutPowerDaemon()
         QElapsedTimer clock;
         clock.start();
         const Run run = runKelvo({ argument }, QStringLiteral(KELVO_BINARY), address);
-        // Known fault: connecting to a bus that never answers blocks the switch for good.
-        if (bus == QLatin1String("silent"))
-            QEXPECT_FAIL("", "a silent bus still hangs the switch while it connects", Abort);
         QVERIFY2(run.finished, qPrintable(run.diagnostics));
         // A switch ends within seconds whatever the bus does.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));

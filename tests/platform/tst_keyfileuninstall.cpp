@@ -130,6 +130,10 @@ private Q_SLOTS:
             << i(InstallMode::InitialInstall) << defaultFolder;
         QTest::newRow("a line that is no value") << head + "garbage\nDisplayVersion=2.00\n"
                                                  << i(InstallMode::InitialInstall) << defaultFolder;
+        // A rewrite would store it as "=x", which no read accepts.
+        QTest::newRow("a value with a blank name")
+            << head + " \r=x\nDisplayVersion=2.00\n"
+            << i(InstallMode::InitialInstall) << defaultFolder;
         QTest::newRow("a 1 MiB line") << head + "DisplayVersion=" + QByteArray(1 << 20, '9') + "\n"
                                       << i(InstallMode::InitialInstall) << defaultFolder;
         QTest::newRow("a link to a key file")

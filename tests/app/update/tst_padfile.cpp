@@ -173,6 +173,11 @@ void TestPadFile::fileName_data()
                              << "download";
     QTest::newRow("escaped dots stay in the segment") << "https://h/a/..%2F..%2Fevil"
                                                       << "evil";
+    // The folder itself or its parent is no file to store into.
+    QTest::newRow("parent segment") << "https://h/a/.."
+                                    << "download";
+    QTest::newRow("dot segment") << "https://h/a/."
+                                 << "download";
 }
 
 void TestPadFile::fileName()
