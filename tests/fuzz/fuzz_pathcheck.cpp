@@ -46,18 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = QString(reinterpret_cast<const QChar *>(data + 1), int((size - 1) / 2));
 
     isValidPathPart(path, data[0] & 4);
-    if (!isValidPath(path, backslashOnly, network))
+    // This system's own form: no crash is all it promises for any text.
+    isValidPath(path, backslashOnly, network);
+    if (!isValidWindowsPath(path, backslashOnly, network))
         return 0;
 
     FUZZ_CHECK(!backslashOnly || !path.contains(QLatin1Char('/')));
     // Admitting network paths only widens what passes.
-    FUZZ_CHECK(isValidPath(path, backslashOnly, true));
+    FUZZ_CHECK(isValidWindowsPath(path, backslashOnly, true));
     const QString p = normalised(path);
-    FUZZ_CHECK(isValidPath(p, false, network));
-    FUZZ_CHECK(isValidPath(p, false, network) == isValidPath(normalised(p), false, network));
+    FUZZ_CHECK(isValidWindowsPath(p, false, network));
+    FUZZ_CHECK(
+        isValidWindowsPath(p, false, network) == isValidWindowsPath(normalised(p), false, network));
 
     // The page appends the final '/' before it checks: then every component counts in full.
-    if (!p.endsWith(QLatin1Char('/')) && isValidPath(p + QLatin1Char('/'), false, network)) {
+    if (!p.endsWith(QLatin1Char('/')) && isValidWindowsPath(p + QLatin1Char('/'), false, network)) {
         const QStringList parts = p.split(QLatin1Char('/'));
         for (const QString &part : parts)
             FUZZ_CHECK(!isDevice(part));
