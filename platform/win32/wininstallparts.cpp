@@ -49,15 +49,15 @@ QString WinShellLinks::fileSuffix() const { return QStringLiteral(".lnk"); }
 
 bool WinShellLinks::save(const ShellLink &link, const QString &linkFile)
 {
-    wincore::ShellLinkSpec spec;
-    spec.target = native(link.target);
-    spec.arguments = link.arguments.toStdWString();
-    spec.workingFolder = link.workingFolder.toStdWString();
-    spec.description = link.description.toStdWString();
-    spec.iconFile = native(link.iconFile);
-    spec.iconIndex = link.iconIndex;
-    spec.showCommand = link.showCommand;
-    return wincore::saveShellLink(spec, native(linkFile));
+    wincore::ShellLinkFields fields;
+    fields.target = native(link.target);
+    fields.arguments = link.arguments.toStdWString();
+    fields.workingFolder = link.workingFolder.toStdWString();
+    fields.description = link.description.toStdWString();
+    fields.iconFile = native(link.iconFile);
+    fields.iconIndex = link.iconIndex;
+    fields.showCommand = link.showCommand;
+    return wincore::saveShellLink(fields, native(linkFile));
 }
 
 bool WinFolderAccess::grantAll(const QString &folder, bool contentsOnly)

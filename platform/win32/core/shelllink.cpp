@@ -23,7 +23,7 @@ namespace {
 
 } // namespace
 
-bool saveShellLink(const ShellLinkSpec &link, const std::wstring &linkFile)
+bool saveShellLink(const ShellLinkFields &link, const std::wstring &linkFile)
 {
     const HRESULT init = CoInitialize(nullptr);
     IShellLinkW *shellLink = nullptr;

@@ -5,7 +5,7 @@
 namespace wincore {
 
 // What a shell link holds; paths in native form.
-struct ShellLinkSpec
+struct ShellLinkFields
 {
     std::wstring target;
     std::wstring arguments;
@@ -19,6 +19,6 @@ struct ShellLinkSpec
 // Writes the link file through the shell's link object (CLSID_ShellLink, IPersistFile::Save).
 // False when COM, the object or the save fails; the link file's folder must exist. '/' in the
 // arguments, description and working folder become '\'.
-bool saveShellLink(const ShellLinkSpec &link, const std::wstring &linkFile);
+bool saveShellLink(const ShellLinkFields &link, const std::wstring &linkFile);
 
 } // namespace wincore

@@ -143,32 +143,32 @@ void setStringA(HKEY root, const char *path, const char *name, const std::string
 TEST_CASE(shellLinkLoadsBackAsSaved)
 {
     const std::wstring folder = freshFolder(L"kvlinks");
-    ShellLinkSpec spec;
-    spec.target = L"C:\\Program Files (x86)\\Ostrafen Engineering\\kelvo\\kelvo.exe";
-    spec.workingFolder = L"C:/Program Files (x86)/Ostrafen Engineering/kelvo/";
-    spec.arguments = L"/red";
-    spec.description = L"Kelvaro";
+    ShellLinkFields fields;
+    fields.target = L"C:\\Program Files (x86)\\Ostrafen Engineering\\kelvo\\kelvo.exe";
+    fields.workingFolder = L"C:/Program Files (x86)/Ostrafen Engineering/kelvo/";
+    fields.arguments = L"/red";
+    fields.description = L"Kelvaro";
     const std::wstring file = folder + L"Kelvaro.lnk";
-    REQUIRE(saveShellLink(spec, file), "the link is saved");
+    REQUIRE(saveShellLink(fields, file), "the link is saved");
 
     LoadedLink loaded;
     REQUIRE(loadLink(file, &loaded), "the link loads back");
-    CHECK_EQ(loaded.path, spec.target);
+    CHECK_EQ(loaded.path, fields.target);
     CHECK_EQ(loaded.workingFolder,
         std::wstring(L"C:\\Program Files (x86)\\Ostrafen Engineering\\kelvo\\"));
     CHECK_EQ(loaded.arguments, std::wstring(L"\\red"));
-    CHECK_EQ(loaded.description, spec.description);
+    CHECK_EQ(loaded.description, fields.description);
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
 }
 
 TEST_CASE(shellLinkNeedsItsFolder)
 {
-    ShellLinkSpec spec;
-    spec.target = L"C:\\windows\\notepad.exe";
+    ShellLinkFields fields;
+    fields.target = L"C:\\windows\\notepad.exe";
     const std::wstring folder = freshFolder(L"kvnolinks");
     RemoveDirectoryW(folder.c_str());
-    CHECK(!saveShellLink(spec, folder + L"Kelvaro.lnk"), "a link into a missing folder fails");
+    CHECK(!saveShellLink(fields, folder + L"Kelvaro.lnk"), "a link into a missing folder fails");
     CHECK(GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES, "no folder was made");
 }
 
