@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "displayscale.h"
 #include "mywizard.h"
+#include "pagetitles.h"
 #include "pathcheck.h"
 #include "productinfo.h"
 #include "specialfolders.h"
@@ -60,20 +61,7 @@ ActionPage::ActionPage()
 {
     m_form.setupUi(this);
 
-    QFont titleFont = font();
-    titleFont.setPointSize(font().pointSize() * 2);
-    titleFont.setWeight(QFont::Bold);
-    titleFont.setItalic(true);
-    m_form.title->setFont(titleFont);
-    m_form.title->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
-        + QLatin1String(Product::productVersion));
-
-    QFont subtitleFont = titleFont;
-    subtitleFont.setPointSize(font().pointSize() + 3);
-    subtitleFont.setItalic(false);
-    m_form.title2->setFont(subtitleFont);
-    m_form.title2->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
-        + QCoreApplication::translate("LicensePage", "Installation"));
+    setPageTitles(*this, m_form.title, m_form.title2);
 
     m_form.appDir->setMaxLength(kMaxFolderLength);
     m_form.appDir->setValidator(new PathValidator(this));

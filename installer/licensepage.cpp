@@ -3,6 +3,7 @@
 #include "installdetection.h"
 #include "installengine.h"
 #include "mywizard.h"
+#include "pagetitles.h"
 #include "productinfo.h"
 
 #include <QCheckBox>
@@ -17,20 +18,7 @@ LicensePage::LicensePage()
 {
     m_form.setupUi(this);
 
-    QFont titleFont = font();
-    titleFont.setPointSize(font().pointSize() * 2);
-    titleFont.setWeight(QFont::Bold);
-    titleFont.setItalic(true);
-    m_form.title->setFont(titleFont);
-    m_form.title->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
-        + QLatin1String(Product::productVersion));
-
-    QFont subtitleFont = titleFont;
-    subtitleFont.setPointSize(font().pointSize() + 3);
-    subtitleFont.setItalic(false);
-    m_form.title2->setFont(subtitleFont);
-    m_form.title2->setText(
-        QLatin1String(Product::productName) + QLatin1Char(' ') + tr("Installation"));
+    setPageTitles(*this, m_form.title, m_form.title2);
 
     registerField(QStringLiteral("license*"), m_form.agreed);
 }
