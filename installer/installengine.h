@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class AdminLaunch;
+struct AdminRule;
 class BlockTransfer;
 class QFile;
 class FilePlacement;
@@ -23,6 +25,7 @@ struct EngineSystem
     ShellLinks *links = nullptr;
     FolderAccess *access = nullptr;
     const PdfAssociation *pdf = nullptr;
+    AdminLaunch *adminLaunch = nullptr; // null: programs ask for their rights themselves
 };
 
 // The installer's file operations: copying the product files with progress, setting an old
@@ -98,6 +101,13 @@ public:
     bool grantFolderAccess(const QString &path, bool contentsOnly);
     // Whether the system knows a program that shows PDF documents.
     bool hasPdfViewer() const;
+    // Lets menu entries start the rule's program with administrator rights (see AdminLaunch);
+    // true where the system needs nothing for it.
+    bool allowAdminStart(const AdminRule &rule);
+    // False when the rule is still in place.
+    bool revokeAdminStart(const QString &id);
+    // The link target and arguments that start program with administrator rights.
+    void adminStartCommand(const QString &program, QString *target, QString *arguments) const;
 
     // The list of installed programs the uninstall entry goes to; none writes and reads
     // nothing.

@@ -1,6 +1,7 @@
 // The engine's questions to the desktop: link files, the data folder's access, a PDF viewer.
 #include "installengine.h"
 
+#include "adminlaunch.h"
 #include "folderaccess.h"
 #include "pdfassociation.h"
 #include "shelllinks.h"
@@ -40,6 +41,27 @@ bool InstallEngine::createShellLink(const QString &target, const QString &argume
 }
 
 QString InstallEngine::shellLinkSuffix() const { return m_system.links->fileSuffix(); }
+
+bool InstallEngine::allowAdminStart(const AdminRule &rule)
+{
+    return !m_system.adminLaunch || m_system.adminLaunch->allow(rule);
+}
+
+bool InstallEngine::revokeAdminStart(const QString &id)
+{
+    return !m_system.adminLaunch || m_system.adminLaunch->revoke(id);
+}
+
+void InstallEngine::adminStartCommand(
+    const QString &program, QString *target, QString *arguments) const
+{
+    if (m_system.adminLaunch) {
+        m_system.adminLaunch->linkCommand(program, target, arguments);
+        return;
+    }
+    *target = program;
+    arguments->clear();
+}
 
 bool InstallEngine::grantFolderAccess(const QString &path, bool contentsOnly)
 {

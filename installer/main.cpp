@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     system.links = platform->links.get();
     system.access = platform->access.get();
     system.pdf = platform->pdf.get();
+    system.adminLaunch = platform->adminLaunch.get();
     system.windowsVersion = platform->host->windowsVersion();
     system.explorerIcon = platform->host->shellProgramIcon();
 

@@ -66,6 +66,7 @@ MyWizard::MyWizard(const WizardSystem &system)
     parts.links = m_system.links;
     parts.access = m_system.access;
     parts.pdf = m_system.pdf;
+    parts.adminLaunch = m_system.adminLaunch;
     engine = std::make_unique<InstallEngine>(parts);
     engine->setUninstallRegistry(system.uninstall);
     installedVersion = 0;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class AdminLaunch;
 class AdminRights;
 class ApplicationPresence;
 class BlockTransfer;
@@ -38,6 +39,7 @@ struct WizardSystem
     ShellLinks *links = nullptr;
     FolderAccess *access = nullptr;
     const PdfAssociation *pdf = nullptr;
+    AdminLaunch *adminLaunch = nullptr; // null: programs ask for their rights themselves
     QOperatingSystemVersion windowsVersion = QOperatingSystemVersion::Windows10;
     QIcon explorerIcon;
 };

@@ -8,6 +8,7 @@ const char *const companyName = "Ostrafen Engineering";
 const char *const productName = "Kelvaro";
 const char *const shortName = "kelvo";
 const char *const productVersion = KELVARO_VERSION;
+const char *const setupRuleId = "com.ostrafenengineering.kelvaro.setup";
 
 QString companyUrl() { return QStringLiteral(KELVARO_COMPANY_URL); }
 

@@ -10,6 +10,8 @@ extern const char *const companyName;
 extern const char *const productName;
 extern const char *const shortName;
 extern const char *const productVersion;
+// Names what lets users start the installed installer with administrator rights.
+extern const char *const setupRuleId;
 // The vendor's web address; set by the build configuration.
 QString companyUrl();
 // The installer's own files.

@@ -1,5 +1,6 @@
 #include "shortcuts.h"
 
+#include "adminlaunch.h"
 #include "installengine.h"
 #include "productinfo.h"
 #include "specialfolders.h"
@@ -73,8 +74,13 @@ bool Shortcuts::create()
         return false;
 
     const QString setup = m_programFolder + Product::setupFiles().constFirst();
+    if (!m_engine.allowAdminStart(setupRule(setup)))
+        return false;
+    QString target;
+    QString arguments;
+    m_engine.adminStartCommand(setup, &target, &arguments);
     if (!m_engine.createShellLink(
-            setup, QString(), m_programFolder, QString(), QString(), 0, 0, uninstallLink()))
+            target, arguments, m_programFolder, QString(), QString(), 0, 0, uninstallLink()))
         return false;
 
     const bool german = QLocale().language() == QLocale::German;
@@ -110,4 +116,26 @@ void Shortcuts::remove()
     const QString startup = startupLink();
     if (!startup.isEmpty())
         QFile::remove(startup);
+    m_engine.revokeAdminStart(QLatin1String(Product::setupRuleId));
+}
+
+AdminRule Shortcuts::setupRule(const QString &setup)
+{
+    // Both languages at once: the rule is shown to whoever uninstalls, in their language.
+    AdminRule rule;
+    rule.id = QLatin1String(Product::setupRuleId);
+    rule.program = setup;
+    rule.vendor = QLatin1String(Product::companyName);
+    rule.vendorUrl = Product::companyUrl();
+    const QString product = QLatin1String(Product::productName);
+    rule.description.insert(QString(), QStringLiteral("Install or uninstall %1").arg(product));
+    rule.description.insert(
+        QStringLiteral("de"), QStringLiteral("%1 installieren oder deinstallieren").arg(product));
+    rule.message.insert(QString(),
+        QStringLiteral("Authentication is required to install or uninstall %1").arg(product));
+    rule.message.insert(QStringLiteral("de"),
+        QStringLiteral("Zum Installieren oder Deinstallieren von %1 ist eine "
+                       "Authentifizierung erforderlich")
+            .arg(product));
+    return rule;
 }

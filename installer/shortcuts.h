@@ -3,6 +3,7 @@
 #include <QString>
 
 class InstallEngine;
+struct AdminRule;
 
 // The product's links: the maker's and product's folder in the menu of all users with the
 // program, its uninstaller and the user's manual, and the program's start at every logon.
@@ -24,8 +25,12 @@ public:
     // first that cannot be made and keeps those made so far.
     bool create();
     // Removes the product's menu folder, the maker's when no other product has a folder in
-    // it, and the logon link. Whatever resists stays.
+    // it, the logon link and what let the uninstall entry start with administrator rights.
+    // Whatever resists stays.
     void remove();
+
+    // What lets the uninstall entry start the installed installer with administrator rights.
+    static AdminRule setupRule(const QString &setup);
 
 private:
     QString linkIn(const QString &folder, const QString &name) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adminlaunch.h"
 #include "adminrights.h"
 #include "applicationpresence.h"
 #include "blocktransfer.h"
@@ -43,6 +44,8 @@ struct Platform
     std::unique_ptr<ShellLinks> links;
     std::unique_ptr<FolderAccess> access;
     std::unique_ptr<PdfAssociation> pdf;
+    // Null where programs ask for administrator rights themselves.
+    std::unique_ptr<AdminLaunch> adminLaunch;
 
     // Desktop parts: null until addDesktopParts, because their answers need the GUI libraries
     // and a command-line switch never loads those.

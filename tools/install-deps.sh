@@ -14,7 +14,7 @@ PACKAGES=(
   mingw-w64 wine wine64 wine32:i386 xvfb xauth x11-utils imagemagick
   hyperfine libbenchmark-dev fonts-dejavu-core clang-format
   openbox xdotool trayer libsm-dev libice-dev
-  xdg-utils file poppler-utils osslsigncode desktop-file-utils
+  xdg-utils file poppler-utils osslsigncode desktop-file-utils libxml2-utils polkitd
   clang-14 libclang-rt-14-dev
 )
 

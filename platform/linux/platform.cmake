@@ -20,6 +20,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logindconsolesession.h
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/polkitadminlaunch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/polkitadminlaunch.h
     ${CMAKE_CURRENT_LIST_DIR}/posixfileplacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/posixfileplacement.h
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.cpp

@@ -6,6 +6,7 @@
 #include "installerchecks.h"
 #include "keyfileuninstall.h"
 #include "linuxfolders.h"
+#include "polkitadminlaunch.h"
 #include "posixfileplacement.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
@@ -57,5 +58,8 @@ std::unique_ptr<Platform> createPlatform()
     platform->links = std::make_unique<DesktopEntryLinks>();
     platform->access = std::make_unique<AclFolderAccess>();
     platform->pdf = std::make_unique<XdgPdfAssociation>();
+    // The system's own pkexec, whatever root the product goes below.
+    platform->adminLaunch
+        = std::make_unique<PolkitAdminLaunch>(root, QStringLiteral("/usr/bin/pkexec"));
     return platform;
 }

@@ -75,5 +75,17 @@ bool XdgDesktopShell::startInstaller(const QString &path)
     const QFileInfo elevation(m_elevation);
     if (m_administrator() || !elevation.isFile() || !elevation.isExecutable())
         return QProcess::startDetached(path, {}, folder);
-    return QProcess::startDetached(m_elevation, { path }, folder);
+    // pkexec hands the program a fresh environment: the installer's window needs the display
+    // it was asked from, and env is a program the user is shown and polkit knows.
+    QStringList arguments;
+    const QFileInfo env(QStringLiteral("/usr/bin/env"));
+    for (const char *name : { "DISPLAY", "XAUTHORITY" }) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty() && env.isFile() && env.isExecutable())
+            arguments << QLatin1String(name) + u'=' + value;
+    }
+    if (!arguments.isEmpty())
+        arguments.prepend(env.filePath());
+    arguments << path;
+    return QProcess::startDetached(m_elevation, arguments, folder);
 }

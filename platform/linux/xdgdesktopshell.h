@@ -21,8 +21,8 @@ public:
     // folder of PATH.
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override;
     // Makes the file executable by its owner alone and starts it detached in its folder:
-    // directly for the administrator, else through the elevation program, or directly when
-    // there is none (the installer then refuses by itself).
+    // directly for the administrator, else through the elevation program with the display
+    // handed on, or directly when there is none (the installer then refuses by itself).
     bool startInstaller(const QString &path) override;
 
 private:

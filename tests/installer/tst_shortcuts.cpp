@@ -2,6 +2,7 @@
 #include "enginetestkit.h"
 #include "fakeplatform.h"
 #include "installengine.h"
+#include "polkitadminlaunch.h"
 #include "productinfo.h"
 #include "shortcuts.h"
 #include "specialfolders.h"
@@ -105,6 +106,60 @@ private Q_SLOTS:
         QCOMPARE(execOf(shortcuts.mainLink()), "\"" + m_program + "kelvo\"");
         QCOMPARE(execOf(shortcuts.uninstallLink()), "\"" + m_program + "setup\"");
         QCOMPARE(shortcuts.startupLink(), m_startup + QStringLiteral("Kelvaro.desktop"));
+    }
+
+    void uninstallEntryAsksForAdministratorRights_data()
+    {
+        QTest::addColumn<bool>("pkexec");
+        QTest::newRow("through pkexec") << true;
+        QTest::newRow("no pkexec: directly") << false;
+    }
+
+    void uninstallEntryAsksForAdministratorRights()
+    {
+        QFETCH(bool, pkexec);
+        for (const QString &name : { QStringLiteral("setup"), QStringLiteral("kelvo") })
+            QVERIFY(QFile::setPermissions(
+                m_program + name, QFile::permissions(m_program + name) | QFile::ExeOwner));
+        const QString root = m_dir->path() + QStringLiteral("/root/");
+        const QString asker = m_dir->path() + QStringLiteral("/bin/pkexec");
+        if (pkexec) {
+            QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/bin")));
+            QVERIFY(writeBytes(asker, "#!/bin/sh\n"));
+            QVERIFY(QFile::setPermissions(asker, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        PolkitAdminLaunch launch(root, asker);
+        EngineSystem system = engineOn(m_folders, m_transfer);
+        system.links = &m_links;
+        system.adminLaunch = &launch;
+        InstallEngine engine(system);
+        const QString rule = root
+            + QStringLiteral(
+                "usr/share/polkit-1/actions/com.ostrafenengineering.kelvaro.setup.policy");
+
+        Shortcuts shortcuts(engine, m_program);
+        QVERIFY(shortcuts.create());
+        const QString setup = "\"" + m_program + "setup\"";
+        QCOMPARE(execOf(shortcuts.uninstallLink()), pkexec ? "\"" + asker + "\" " + setup : setup);
+        QCOMPARE(QFileInfo::exists(rule), pkexec);
+        if (pkexec) {
+            QFile file(rule);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QVERIFY(text.contains("<annotate key=\"org.freedesktop.policykit.exec.path\">"
+                + m_program.toUtf8() + "setup</annotate>"));
+        }
+
+        shortcuts.remove();
+        QVERIFY(!QFileInfo::exists(rule));
+        QVERIFY(!QFileInfo::exists(shortcuts.uninstallLink()));
+
+        // A rule that cannot be written leaves the entry unmade.
+        if (pkexec) {
+            QVERIFY(QDir().mkpath(rule));
+            QVERIFY(!shortcuts.create());
+            QVERIFY(!QFileInfo::exists(shortcuts.uninstallLink()));
+        }
     }
 
     void undeletableStartupLinkFails()

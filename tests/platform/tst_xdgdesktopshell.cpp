@@ -323,12 +323,14 @@ void TestXdgDesktopShell::startInstaller()
     const QString elevation = dir.filePath("elevate");
     // Notes "elevated" and runs the installer, which notes "direct" unless told it was elevated.
     if (elevationExists)
-        QVERIFY(writeFile(elevation, "#!/bin/sh\nELEVATED=1 exec \"$1\"\n", true));
+        // Like pkexec: a fresh environment, then the command it was given.
+        QVERIFY(writeFile(
+            elevation, "#!/bin/sh\nunset DISPLAY XAUTHORITY\nELEVATED=1 exec \"$@\"\n", true));
     const QString installer = dir.filePath("download folder/setup");
     if (installerExists) {
         QVERIFY(writeFile(installer,
             "#!/bin/sh\n[ \"$ELEVATED\" = 1 ] && w=elevated || w=direct\n"
-            "printf %s \"$w:$(pwd)\" > '"
+            "printf %s \"$w:$(pwd):$DISPLAY:$XAUTHORITY\" > '"
                 + ran.toUtf8() + ".tmp' && mv '" + ran.toUtf8() + ".tmp' '" + ran.toUtf8()
                 + "'\n"));
         // Group and others could write it: starting takes that away.
@@ -337,6 +339,9 @@ void TestXdgDesktopShell::startInstaller()
                 | QFile::ReadOther | QFile::WriteOther));
     }
 
+    // The installer's window opens on the display of whoever started it.
+    qputenv("DISPLAY", ":77");
+    qputenv("XAUTHORITY", dir.filePath("auth with blank").toUtf8());
     XdgDesktopShell shell(elevation, administrator ? &isAdministrator : &isUser);
     QCOMPARE(shell.startInstaller(installer), !expected.isEmpty());
     if (expected.isEmpty()) {
@@ -351,7 +356,8 @@ void TestXdgDesktopShell::startInstaller()
     QFile file(ran);
     QVERIFY(file.open(QIODevice::ReadOnly));
     // Started in the installer's own folder.
-    QCOMPARE(QString::fromUtf8(file.readAll()), expected + ":" + QFileInfo(installer).path());
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+        expected + ":" + QFileInfo(installer).path() + "::77:" + dir.filePath("auth with blank"));
 }
 
 QTEST_GUILESS_MAIN(TestXdgDesktopShell)
