@@ -2,6 +2,7 @@
 
 #include "iconchoice.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ int beginArray(QSettings &settings, const QString &array, const QString &key, in
     while (n < limit && settings.contains(QStringLiteral("%1/%2").arg(n + 1).arg(key)))
         ++n;
     return n;
+}
+
+// QSettings reads and writes UTF-8 only: bytes that are not come back as U+FFFD, so a
+// rewrite of such a file would destroy the names in it.
+bool isUtf8File(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().isValidUtf8();
 }
 
 } // namespace
@@ -108,7 +117,9 @@ void loadSettings(KelvoState &state, IconChoice &icons)
     }
     settings.endArray();
 
-    if (rewrite)
+    // The corrected values serve this run; a file written by hand in another encoding stays
+    // as it is until the user saves a change.
+    if (rewrite && isUtf8File(settings.fileName()))
         saveSettings(state, icons);
 }
 

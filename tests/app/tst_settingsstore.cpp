@@ -335,6 +335,37 @@ private Q_SLOTS:
         }
     }
 
+    // A value to correct asks for a rewrite; a name in another encoding than UTF-8 would come
+    // back from it as U+FFFD, so such a file stays as it is.
+    void rewriteKeepsNamesInOtherEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                             "e.exe")
+                               << true;
+        QTest::newRow("Latin-1") << QByteArray("Gr\xfc\xdf"
+                                               "e.exe")
+                                 << false;
+        QTest::newRow("UTF-8 cut off") << QByteArray("Gr\xc3") << false;
+    }
+
+    void rewriteKeepsNamesInOtherEncodings()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, rewritten);
+        writeFile("[GUI]\nIcons=maybe\nStyle=Modern\n[Applications]\n1\\name=" + name
+            + "\n1\\mode=3\nsize=1\n");
+        const QByteArray before = fileContent();
+        load();
+        QCOMPARE(m_apps.size(), 1);
+        QCOMPARE(m_icons.on, true);
+        QCOMPARE(fileContent() != before, rewritten);
+        QVERIFY(fileContent().contains(name));
+        QCOMPARE(stored(QStringLiteral("GUI/Icons")).toString(),
+            rewritten ? QStringLiteral("yes") : QStringLiteral("maybe"));
+    }
+
     // Whatever else a shared settings file holds, the settings in it are read and survive a
     // rewrite.
     void oddFiles_data()
