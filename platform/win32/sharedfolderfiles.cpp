@@ -27,8 +27,8 @@ bool replaceFile(const QString &fresh, const QString &target)
     return wincore::replaceFile(nativePath(fresh), nativePath(target));
 }
 
-bool overwriteFile(const QString &, const QByteArray &)
+bool overwriteFile(const QString &path, const QByteArray &bytes)
 {
-    // Not offered here: a refused replacement leaves the file as it is.
-    return false;
+    return wincore::overwriteFile(
+        nativePath(path), std::string(bytes.constData(), size_t(bytes.size())));
 }

@@ -16,4 +16,9 @@ bool readFileStart(const std::wstring &path, unsigned long maxBytes, std::string
 bool replaceFile(const std::wstring &fresh, const std::wstring &target, unsigned attempts = 10,
     unsigned long pauseMs = 50);
 
+// Writes bytes over the file at path itself, for when its folder refuses a replacement: opened
+// without following a link (a reparse point is refused), never created, and only a file on
+// disk; its security and owner stay. False when it could not be written whole.
+bool overwriteFile(const std::wstring &path, const std::string &bytes);
+
 } // namespace wincore

@@ -170,3 +170,22 @@ TEST_CASE(replaceGivesUpOnAFileKeptOpen)
         CHECK_EQ(contentOf(freshPath()), std::string("BLUE"));
     }
 }
+
+// When the replacement is refused the file itself is written: shorter text leaves nothing of
+// the longer one, a reader's open handle does not stop it, and nothing is ever created.
+TEST_CASE(overwriteWritesTheFileItself)
+{
+    DataFolder folder;
+    REQUIRE(folder.made, "cannot create " + printable(dataFolder()));
+    REQUIRE(writeNew(controlPath(), "ORANGE"), "cannot write the control file");
+    HANDLE reader = openAsReader(controlPath());
+    REQUIRE(reader != INVALID_HANDLE_VALUE, "cannot open the control file as a reader");
+    CHECK(overwriteFile(controlPath(), "RED"), "the file held by a reader was not written");
+    CloseHandle(reader);
+    CHECK_EQ(contentOf(controlPath()), std::string("RED"));
+
+    CHECK(!overwriteFile(dataFolder() + L"\\missing.ctl", "RED"), "a missing file counts");
+    CHECK(!exists(dataFolder() + L"\\missing.ctl"), "overwriting created the file");
+    CHECK(!overwriteFile(dataFolder(), "RED"), "a folder was written");
+    CHECK(!overwriteFile(L"NUL", "RED"), "a device counts as a file");
+}
