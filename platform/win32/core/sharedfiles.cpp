@@ -53,8 +53,8 @@ bool overwriteFile(const std::wstring &path, const std::string &bytes)
         && SetEndOfFile(file);
     for (size_t done = 0; ok && done < bytes.size();) {
         DWORD written = 0;
-        ok = WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                 &written, nullptr)
+        ok = WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                 nullptr)
             && written > 0;
         done += written;
     }
