@@ -1,5 +1,7 @@
 #include "logindconsolesession.h"
 
+#include "systembus.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -10,6 +12,12 @@ const QString kService = QStringLiteral("org.freedesktop.login1");
 
 } // namespace
 
+LogindConsoleSession::LogindConsoleSession(qint64 pid, int timeoutMs)
+    : m_pid(quint32(pid))
+    , m_timeoutMs(timeoutMs)
+{
+}
+
 LogindConsoleSession::LogindConsoleSession(const QDBusConnection &bus, qint64 pid, int timeoutMs)
     : m_bus(bus)
     , m_pid(quint32(pid))
@@ -19,14 +27,19 @@ LogindConsoleSession::LogindConsoleSession(const QDBusConnection &bus, qint64 pi
 
 ConsoleSession::State LogindConsoleSession::state()
 {
-    if (!m_bus.isConnected())
+    if (!m_bus) {
+        if (!SystemBus::connectWithin(m_timeoutMs))
+            return State::Unknown;
+        m_bus = QDBusConnection::systemBus();
+    }
+    if (!m_bus->isConnected())
         return State::Unknown;
     if (m_sessionPath.isEmpty()) {
         QDBusMessage lookup = QDBusMessage::createMethodCall(kService,
             QStringLiteral("/org/freedesktop/login1"),
             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSessionByPID"));
         lookup << m_pid;
-        const QDBusMessage reply = m_bus.call(lookup, QDBus::Block, m_timeoutMs);
+        const QDBusMessage reply = m_bus->call(lookup, QDBus::Block, m_timeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
             return State::Unknown;
         const QString path = reply.arguments().constFirst().value<QDBusObjectPath>().path();
@@ -37,7 +50,7 @@ ConsoleSession::State LogindConsoleSession::state()
     QDBusMessage get = QDBusMessage::createMethodCall(kService, m_sessionPath,
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("Active");
-    const QDBusMessage reply = m_bus.call(get, QDBus::Block, m_timeoutMs);
+    const QDBusMessage reply = m_bus->call(get, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
         return State::Unknown;
     const QVariant active = reply.arguments().constFirst().value<QDBusVariant>().variant();

@@ -32,6 +32,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/procrunningprogram.h
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.h
+    ${CMAKE_CURRENT_LIST_DIR}/systembus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/systembus.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgpdfassociation.cpp

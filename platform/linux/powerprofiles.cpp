@@ -1,14 +1,11 @@
 #include "powerprofiles.h"
 
+#include "systembus.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
-
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -70,35 +67,15 @@ QDBusConnection PowerProfiles::bus()
     return QDBusConnection::systemBus();
 }
 
+// Any connect left running, this part's or another's, holds Qt's bus thread.
+bool PowerProfiles::leftCallRunning() const { return SystemBus::abandoned(); }
+
 bool PowerProfiles::connected() const
 {
-    if (m_triedConnect)
-        return m_connected;
-    m_triedConnect = true;
-    // Qt's connect has no time limit: a bus that takes the connection and never answers would
-    // hold the caller for good. It runs on its own thread and is left behind when it overruns.
-    struct Attempt
-    {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-        bool connected = false;
-    };
-    const auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt] {
-        const bool connected = bus().isConnected();
-        const std::lock_guard<std::mutex> lock(attempt->mutex);
-        attempt->done = true;
-        attempt->connected = connected;
-        attempt->ended.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> lock(attempt->mutex);
-    if (!attempt->ended.wait_for(
-            lock, std::chrono::milliseconds(m_timeoutMs), [&attempt] { return attempt->done; })) {
-        m_abandoned = true;
-        return false;
+    if (!m_triedConnect) {
+        m_triedConnect = true;
+        m_connected = SystemBus::connectWithin(m_timeoutMs);
     }
-    m_connected = attempt->connected;
     return m_connected;
 }
 

@@ -21,7 +21,7 @@ public:
     SchemeLookup readFriendlyName(
         SchemeRoot root, const QString &keyName, FriendlyNameValue *value) const override;
     long setActiveScheme(const QUuid &scheme) override;
-    bool leftCallRunning() const override { return m_abandoned; }
+    bool leftCallRunning() const override;
 
     // The scheme GUID of a profile name.
     static QUuid profileGuid(const QString &profile);
@@ -41,5 +41,4 @@ private:
     mutable QString m_interface;
     mutable bool m_triedConnect = false;
     mutable bool m_connected = false;
-    mutable bool m_abandoned = false; // a connect that never ended still holds Qt's bus thread
 };

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 namespace {
 
 const char *const kService = "net.hadess.PowerProfiles";
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void installedBelowOpt();
     void withoutPowerDaemon_data();
     void withoutPowerDaemon();
+    void windowedProgramOutlastsASilentBus();
 
 private:
     bool startEnvironment(
@@ -492,6 +495,40 @@ void TestSwitchIntegration::withoutPowerDaemon()
     }
     // The stored schemes are the user's setup: nothing is forgotten while nobody can tell.
     QCOMPARE(readAll(settingsPath()), settingsBefore);
+}
+
+// The windowed program asks the bus for the session and the power service on its main thread: a
+// bus that takes connections and never answers must not freeze it nor keep it from ending.
+void TestSwitchIntegration::windowedProgramOutlastsASilentBus()
+{
+    QVERIFY(writeSettings(kUsualSchemes));
+    QLocalServer silent;
+    QVERIFY(silent.listen(m_root->path() + QLatin1String("/silent-bus")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELVARO_ROOT"), m_root->path());
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+        QStringLiteral("unix:path=") + silent.fullServerName());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess kelvo;
+    kelvo.setProcessEnvironment(env);
+    kelvo.setProcessChannelMode(QProcess::MergedChannels);
+    kelvo.start(QStringLiteral(KELVO_BINARY), {});
+    QVERIFY(kelvo.waitForStarted());
+
+    // Its main window is up: it wrote back the keys the settings lacked.
+    const QString ini = dataDir() + QLatin1String("kelvo.ini");
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains("Icons=yes"), 15000);
+    // Its checks keep running past the bus's time limits, and it still ends when asked to.
+    QTest::qWait(3000);
+    QCOMPARE(kelvo.state(), QProcess::Running);
+    ::kill(pid_t(kelvo.processId()), SIGTERM);
+    const bool ended = kelvo.waitForFinished(10000);
+    if (!ended) {
+        kelvo.kill();
+        kelvo.waitForFinished();
+    }
+    QVERIFY2(ended, kelvo.readAll().constData());
+    QCOMPARE(kelvo.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_GUILESS_MAIN(TestSwitchIntegration)
