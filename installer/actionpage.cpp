@@ -81,12 +81,7 @@ void ActionPage::initializePage()
     m_form.browseButton->setIconSize(QSize(iconSide, iconSide));
     m_form.browseButton->setIcon(w->icon(SetupIconId::ShellProgram));
 
-    const QPixmap logo(QStringLiteral(":/icons/ostrafen.png"));
-    if (!logo.isNull()) {
-        m_form.logo->setPixmap(
-            logo.scaled(logo.width() * w->displayScale / 427, logo.height() * w->displayScale / 427,
-                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
+    setPageLogo(m_form.logo, w->displayScale);
     adjustSize();
 
     // Preparing the page again after Back and Next must not run the job twice.

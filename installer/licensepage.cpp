@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
-#include <QPixmap>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -32,12 +31,7 @@ void LicensePage::initializePage()
     MyWizard *w = myWizard();
     setFont(w->font());
 
-    const QPixmap logo(QStringLiteral(":/icons/ostrafen.png"));
-    if (!logo.isNull()) {
-        m_form.logo->setPixmap(
-            logo.scaled(logo.width() * w->displayScale / 427, logo.height() * w->displayScale / 427,
-                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
+    setPageLogo(m_form.logo, w->displayScale);
     adjustSize();
 
     const QStringList texts = Product::licenseTexts();

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPixmap>
 
 void setPageTitles(const QWidget &page, QLabel *title, QLabel *title2)
 {
@@ -21,4 +22,13 @@ void setPageTitles(const QWidget &page, QLabel *title, QLabel *title2)
     title2->setFont(subtitleFont);
     title2->setText(QLatin1String(Product::productName) + QLatin1Char(' ')
         + QCoreApplication::translate("LicensePage", "Installation"));
+}
+
+void setPageLogo(QLabel *logo, int displayScale)
+{
+    const QPixmap picture(QStringLiteral(":/icons/ostrafen.png"));
+    if (picture.isNull())
+        return;
+    logo->setPixmap(picture.scaled(picture.width() * displayScale / 427,
+        picture.height() * displayScale / 427, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -5,15 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
-generator=()
-if [ ! -f build/CMakeCache.txt ] && command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "build: configuring failed" >&2
-    exit 1
-fi
+. tools/configure.sh
+configure_build build "build: configuring failed"
 cmake --build build --parallel "$(nproc)"

@@ -28,18 +28,8 @@ case " ${targets[*]} " in
 esac
 
 bash tools/install-deps.sh
-generator=()
-if [ ! -f build-fuzz/CMakeCache.txt ] && command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_FUZZ=ON >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "fuzz: configuring failed" >&2
-    exit 1
-fi
+. tools/configure.sh
+CC=clang-14 CXX=clang++-14 configure_build build-fuzz "fuzz: configuring failed" -DKELVARO_FUZZ=ON
 cmake --build build-fuzz --target "$target"
 
 seeds=tests/fuzz/corpus/${target#fuzz_}

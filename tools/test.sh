@@ -14,18 +14,8 @@ fi
 shift
 
 bash tools/install-deps.sh
-generator=()
-if [ ! -f build-asan/CMakeCache.txt ] && command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKELVARO_SANITIZE=ON >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "test: configuring the sanitized build failed" >&2
-    exit 1
-fi
+. tools/configure.sh
+configure_build build-asan "test: configuring the sanitized build failed" -DKELVARO_SANITIZE=ON
 cmake --build build-asan --parallel "$(nproc)"
 
 # Every report ends the program that made it, and so fails its test. Leaks that belong to Qt

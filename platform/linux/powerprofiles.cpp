@@ -70,15 +70,6 @@ QDBusConnection PowerProfiles::bus()
 // Any connect left running, this part's or another's, holds Qt's bus thread.
 bool PowerProfiles::leftCallRunning() const { return SystemBus::abandoned(); }
 
-bool PowerProfiles::connected() const
-{
-    if (!m_triedConnect) {
-        m_triedConnect = true;
-        m_connected = SystemBus::connectWithin(m_timeoutMs);
-    }
-    return m_connected;
-}
-
 QVariant PowerProfiles::getProperty(const QString &name, bool *ok) const
 {
     *ok = false;
@@ -98,7 +89,7 @@ bool PowerProfiles::locateService() const
 {
     if (!m_service.isEmpty())
         return true;
-    if (!connected())
+    if (!SystemBus::connectWithin(m_timeoutMs))
         return false;
     // Ask for a cheap property at each well-known name; the first that answers is the daemon.
     for (const ServiceName &candidate : kServices) {

@@ -32,13 +32,10 @@ private:
     bool fetchProfiles(QStringList *profiles) const;
     bool locateService() const;
     QVariant getProperty(const QString &name, bool *ok) const;
-    bool connected() const;
     static QDBusConnection bus();
 
     int m_timeoutMs;
     mutable QString m_service; // the daemon's bus name once found
     mutable QString m_path;
     mutable QString m_interface;
-    mutable bool m_triedConnect = false;
-    mutable bool m_connected = false;
 };
