@@ -212,9 +212,14 @@ void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
                 lineBottom = layout->frameBoundingRect(table).bottom();
             if (int(heading.top() / pageHeight) == int((lineBottom - 1) / pageHeight))
                 continue;
-            moved = block;
+            QTextBlock start = block;
             if (block.previous().isValid() && block.previous().blockFormat().headingLevel() > 0)
-                moved = block.previous();
+                start = block.previous();
+            // A heading already at the top of its page cannot go further: moving it again would
+            // change nothing and never end.
+            if (start.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            moved = start;
         }
         if (!moved.isValid())
             return;
