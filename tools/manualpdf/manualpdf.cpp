@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -185,6 +186,7 @@ bool splitShortParagraph(
 void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
 {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QSet<int> movedHere; // block numbers this function sent to a new page
     for (;;) {
         QTextBlock moved;
         for (QTextBlock block = document.begin(); block.isValid() && !moved.isValid();
@@ -226,6 +228,18 @@ void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
         QTextBlockFormat format = moved.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(moved).setBlockFormat(format);
+        // What an earlier move put on a new page follows this block there now.
+        for (QTextBlock after = moved.next();
+             after.isValid() && after.blockNumber() <= moved.blockNumber() + 2;
+             after = after.next()) {
+            if (!movedHere.contains(after.blockNumber()))
+                continue;
+            QTextBlockFormat follows = after.blockFormat();
+            follows.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            QTextCursor(after).setBlockFormat(follows);
+            movedHere.remove(after.blockNumber());
+        }
+        movedHere.insert(moved.blockNumber());
         document.markContentsDirty(0, document.characterCount());
     }
 }
