@@ -136,8 +136,10 @@ start_app
 expect "Red program started" performance "Kelvaro|Red: $APP|performance;"
 
 # Another program's power-saver hold wins over kelvo's and outlives kelvo's level changes.
+# The launched program notes its pid, to be ended by it.
 powerprofilesctl launch -p power-saver -r "battery low" -i org.example.Foreign \
-    "$work/$FOREIGN" 600 >"$work/launch.log" 2>&1 &
+    bash -c 'echo $$ >"$1"; exec "$2" 600' bash "$work/foreign.pid" "$work/$FOREIGN" \
+    >"$work/launch.log" 2>&1 &
 launch_pid=$!
 pids+=("$launch_pid")
 expect "foreign hold taken" power-saver \
@@ -148,7 +150,8 @@ expect "Red program stopped" power-saver "org.example.Foreign|battery low|power-
 start_app
 expect "Red program started again" power-saver \
     "Kelvaro|Red: $APP|performance;org.example.Foreign|battery low|power-saver;"
-foreign_pid=$(pgrep -P "$launch_pid" -x "$FOREIGN") || fail "the launched program does not run"
+foreign_pid=$(cat "$work/foreign.pid") || fail "the launched program does not run"
+[ "$(readlink "/proc/$foreign_pid/exe")" = "$work/$FOREIGN" ] || fail "the launched program ended"
 kill "$foreign_pid"
 within 50 ended "$launch_pid" || fail "powerprofilesctl launch did not end with its program"
 reap "$launch_pid"
