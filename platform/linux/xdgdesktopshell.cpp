@@ -2,16 +2,37 @@
 
 #include "xdgapplications.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <unistd.h>
+
+namespace {
+
+// PATH's absolute folders: a relative one would make what runs depend on the current folder.
+QStringList absolutePathFolders()
+{
+    QStringList folders;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+// The program in an absolute PATH folder, or empty.
+QString findOnPath(const QString &program)
+{
+    const QStringList folders = absolutePathFolders();
+    // findExecutable searches the whole PATH when given no folders.
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(program, folders);
+}
+
+} // namespace
 
 XdgDesktopShell::XdgDesktopShell(const QString &elevation, bool (*administrator)())
     : m_elevation(elevation)
@@ -28,7 +49,9 @@ bool XdgDesktopShell::openDocument(const QString &path)
         return false;
     if (!hasApplicationFor(QMimeDatabase().mimeTypeForFile(file).name()))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    // Not QDesktopServices: it looks the opener up through every PATH entry, relative ones too.
+    const QString opener = findOnPath(QStringLiteral("xdg-open"));
+    return !opener.isEmpty() && QProcess::startDetached(opener, { file.absoluteFilePath() });
 }
 
 bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *arguments) const
@@ -43,18 +66,8 @@ bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *argumen
         { "systemsettings", "kcm_powerdevilprofilesconfig" },
         { "xfce4-power-manager-settings", nullptr },
     };
-    // A relative folder in PATH would make the program depend on the current folder.
-    QStringList folders;
-    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(folder))
-            folders << folder;
-    }
-    // findExecutable searches the whole PATH when given no folders.
-    if (folders.isEmpty())
-        return false;
     for (const Candidate &candidate : candidates) {
-        const QString found
-            = QStandardPaths::findExecutable(QLatin1String(candidate.program), folders);
+        const QString found = findOnPath(QLatin1String(candidate.program));
         if (found.isEmpty())
             continue;
         *program = found;

@@ -16,6 +16,7 @@ public:
 
     // The opener itself reports nothing back, and asking it about a missing file or a type
     // nobody handles still "succeeds": those are answered here, from the desktop entries.
+    // xdg-open counts only in an absolute folder of PATH; false without one.
     bool openDocument(const QString &path) override;
     // The first of GNOME's, KDE's and Xfce's power settings programs found in an absolute
     // folder of PATH.

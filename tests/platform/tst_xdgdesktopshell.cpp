@@ -81,6 +81,8 @@ private Q_SLOTS:
     void pdfAssociationIsADesktopEntry();
     void powerOptionsCommand_data();
     void powerOptionsCommand();
+    void openerOnlyFromAbsolutePath_data();
+    void openerOnlyFromAbsolutePath();
 
 private:
     // A data folder that holds only the system's MIME database, which tells a type's aliases.
@@ -292,6 +294,57 @@ void TestXdgDesktopShell::powerOptionsCommand()
         QCOMPARE(foundProgram, QStringLiteral("untouched"));
         QCOMPARE(foundArguments, QStringList { "untouched" });
     }
+}
+
+void TestXdgDesktopShell::openerOnlyFromAbsolutePath_data()
+{
+    QTest::addColumn<QString>("path"); // "/x": the folder with the real opener
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("current folder first") << ".:/x" << true;
+    QTest::newRow("empty entry first") << "::/x" << true;
+    QTest::newRow("relative entries only") << ".:x" << false;
+}
+
+// A user started from a folder another user can write to: an xdg-open planted there never runs.
+void TestXdgDesktopShell::openerOnlyFromAbsolutePath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opened);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ran = dir.filePath("ran");
+    const auto opener = [&](const QByteArray &who) {
+        return "#!/bin/sh\nprintf %s \"" + who + ":$1\" > '" + ran.toUtf8() + ".tmp' && /bin/mv '"
+            + ran.toUtf8() + ".tmp' '" + ran.toUtf8() + "'\n";
+    };
+    QVERIFY(writeFile(dir.filePath("x/xdg-open"), opener("absolute"), true));
+    QVERIFY(writeFile(dir.filePath("cwd/xdg-open"), opener("planted"), true));
+    QVERIFY(writeFile(dir.filePath("cwd/x/xdg-open"), opener("planted"), true));
+    const QString document = dir.filePath("manual.pdf");
+    QVERIFY(writeFile(document, "%PDF-1.4\n%%EOF\n"));
+    QVERIFY(writeFile(dir.filePath("home/applications/viewer.desktop"),
+        viewerEntry("MimeType=application/pdf;\n")));
+
+    Environment environment;
+    environment.set("XDG_DATA_HOME", dir.filePath("home"));
+    environment.set("XDG_DATA_DIRS", m_mimeOnly.path());
+    environment.set("PATH", QString(path).replace("/x", dir.filePath("x")));
+    const QString savedCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.filePath("cwd")));
+    const bool started = XdgDesktopShell().openDocument(document);
+    QDir::setCurrent(savedCurrent);
+
+    QCOMPARE(started, opened);
+    if (!opened) {
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(ran));
+        return;
+    }
+    QTRY_VERIFY(QFile::exists(ran));
+    QFile file(ran);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), "absolute:" + document);
 }
 
 namespace {
