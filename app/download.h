@@ -20,6 +20,14 @@ struct DownloadLimits
     qint64 installerBytes = 256 << 20;
     // Qt's transfer timeout: a transfer that brings nothing for this long ends.
     int timeoutMs = 30000;
+    // The whole time a transfer may take, however steadily it trickles: a description's or a
+    // signature's, and an installer's, which grows with its announced size up to the most.
+    int smallFileDeadlineMs = 30000;
+    qint64 installerBytesPerSecond = 32 << 10;
+    int installerDeadlineMaxMs = 30 * 60 * 1000;
+
+    // The deadline of a transfer from its start; announced < 0: no length announced yet.
+    int deadlineMs(bool installer, qint64 announced) const;
 };
 
 // Fetches files over https, each into a fresh private folder, and reports each stored file.
@@ -64,6 +72,10 @@ private:
     struct Job;
 
     void start(const QUrl &url, std::unique_ptr<Job> job);
+    // Aborts the transfer as failed.
+    void fail(QNetworkReply *reply);
+    // Sets the end of the overall deadline from what is known of the file.
+    void armDeadline(Job &job, bool installer, qint64 announced);
     void receive(QNetworkReply *reply);
     // Stores what has arrived; on a breach of the cap or a write error, marks the job failed
     // and aborts the transfer.

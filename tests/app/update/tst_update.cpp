@@ -83,6 +83,8 @@ private Q_SLOTS:
     void installerRefused();
     void otherFile_data();
     void otherFile();
+    void tricklingTransferEnds_data();
+    void tricklingTransferEnds();
 
 private:
     QString served(const QString &path) const { return m_fixture.filePath("www/" + path); }
@@ -112,6 +114,8 @@ private:
     QByteArray m_publisherPublic;
     QString m_elevation;
     QString m_marker;
+    // Overall deadlines short enough for a test, or the program's.
+    bool m_shortDeadlines = false;
 };
 
 void TestUpdate::initTestCase()
@@ -177,6 +181,7 @@ void TestUpdate::cleanupTestCase()
 
 void TestUpdate::init()
 {
+    m_shortDeadlines = false;
     QFile::remove(m_marker);
     QFile::remove(m_fixture.filePath("elevated"));
     QDir(m_fixture.filePath("www")).removeRecursively();
@@ -222,6 +227,12 @@ void TestUpdate::check(MainWindowBench &bench, const QString &descriptionPath, b
         context.update.descriptionUrl = httpsUrl(descriptionPath);
         if (trustServer)
             context.update.ssl.setCaCertificates(QSslCertificate::fromPath(cert));
+        if (m_shortDeadlines) {
+            // Bytes come more often than the inactivity timeout would notice.
+            context.update.limits.timeoutMs = 1000;
+            context.update.limits.smallFileDeadlineMs = 1500;
+            context.update.limits.installerDeadlineMaxMs = 2500;
+        }
     };
     bench.writeIni({});
     ProbeWindow *window = bench.open();
@@ -451,6 +462,42 @@ void TestUpdate::otherFile()
     QCOMPARE(answers.shown, QStringList { offerText });
     QCOMPARE(requests(), QStringList({ "https GET /pad/kelvo.xml", "https GET /" + path }));
     QVERIFY(!QFile::exists(m_marker));
+    QVERIFY(bench.window->isVisible());
+    QCOMPARE(leftOver(bench), QStringList());
+}
+
+void TestUpdate::tricklingTransferEnds_data()
+{
+    QTest::addColumn<QString>("descriptionPath");
+    QTest::addColumn<QString>("installerPath");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("description") << "trickle/pad/kelvo.xml"
+                                 << "download/setup" << QStringList();
+    QTest::newRow("installer") << "pad/kelvo.xml"
+                               << "trickle/download/setup" << QStringList { offerText };
+}
+
+// A server that sends a byte every 0.2 s: sent whole, either file would take minutes. The
+// transfer ends at its deadline as any failed one does: nothing said, nothing started or kept.
+void TestUpdate::tricklingTransferEnds()
+{
+    QFETCH(QString, descriptionPath);
+    QFETCH(QString, installerPath);
+    QFETCH(QStringList, shown);
+    serve("pad/kelvo.xml", padText("2.10", httpsUrl(installerPath)));
+    serve("download/setup",
+        "#!/bin/sh\necho ran > '" + m_marker.toUtf8() + "'\n#" + QByteArray(1000, 'x') + "\n");
+    sign("download/setup", m_publisherKey);
+    m_shortDeadlines = true;
+    Answers answers(QMessageBox::Yes);
+    MainWindowBench bench;
+    check(bench, descriptionPath);
+
+    QCOMPARE(answers.shown, shown);
+    QCOMPARE(
+        requests().last(), "https GET /" + (shown.isEmpty() ? descriptionPath : installerPath));
+    QVERIFY(!QFile::exists(m_marker));
+    QVERIFY(!bench.window->exitConfirmed);
     QVERIFY(bench.window->isVisible());
     QCOMPARE(leftOver(bench), QStringList());
 }
