@@ -64,7 +64,8 @@ void Download::execute(const QString &url)
     const QUrl target(url, QUrl::TolerantMode);
     if (!target.isValid() || target.scheme() != QLatin1String("https") || target.host().isEmpty())
         return;
-    QTemporaryDir folder;
+    QTemporaryDir folder(
+        QDir::tempPath() + QLatin1Char('/') + folderPrefix() + QLatin1String("XXXXXX"));
     if (!folder.isValid())
         return;
     folder.setAutoRemove(false);
@@ -234,3 +235,5 @@ void Download::release(const QString &fileName)
     if (m_folders.remove(folder))
         QDir(folder).removeRecursively();
 }
+
+void Download::keep(const QString &fileName) { m_folders.remove(QFileInfo(fileName).path()); }

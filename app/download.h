@@ -58,6 +58,14 @@ public:
     // Removes a reported file together with its folder and the signature beside it. Does
     // nothing for a path this object did not report.
     void release(const QString &fileName);
+    // Leaves a reported file's folder in place for good: a started installer may read its file
+    // only after this object is gone (the user still answering the password prompt).
+    void keep(const QString &fileName);
+
+    // Each download folder is this prefix plus six letters or digits, in the temporary folder.
+    static QString folderPrefix() { return QStringLiteral("kelvaro-update-"); }
+    // How long a download folder is left alone before a later start takes it for forgotten.
+    static constexpr qint64 leftFolderAgeSecs = 3600;
 
 Q_SIGNALS:
     // A file has been stored completely; its full path.

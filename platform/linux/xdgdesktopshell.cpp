@@ -9,7 +9,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -22,6 +28,58 @@ QStringList absolutePathFolders()
             folders << folder;
     }
     return folders;
+}
+
+bool isDownloadName(const char *name, const QByteArray &prefix)
+{
+    if (std::strncmp(name, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    const char *rest = name + prefix.size();
+    for (int i = 0; i < 6; ++i) {
+        const char c = rest[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return rest[6] == '\0';
+}
+
+// Empties and removes the folder name below parent if it is still the one seen as expected and
+// holds nothing but files and links.
+bool removeDownloadFolder(int parent, const char *name, const struct stat &expected)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_dev != expected.st_dev || st.st_ino != expected.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QList<QByteArray> entries;
+    bool plain = true;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat child;
+        if (::fstatat(fd, entry->d_name, &child, AT_SYMLINK_NOFOLLOW) != 0
+            || !(S_ISREG(child.st_mode) || S_ISLNK(child.st_mode))) {
+            plain = false;
+            break;
+        }
+        entries << QByteArray(entry->d_name);
+    }
+    bool removed = plain;
+    for (const QByteArray &entry : std::as_const(entries)) {
+        if (removed && ::unlinkat(fd, entry.constData(), 0) != 0)
+            removed = false;
+    }
+    ::closedir(dir);
+    return removed && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
 // The program in an absolute PATH folder, or empty.
@@ -101,4 +159,41 @@ bool XdgDesktopShell::startInstaller(const QString &path)
         arguments.prepend(env.filePath());
     arguments << path;
     return QProcess::startDetached(m_elevation, arguments, folder);
+}
+
+int XdgDesktopShell::removeOldDownloads(
+    const QString &folder, const QString &prefix, qint64 minAgeSecs)
+{
+    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    if (encodedPrefix.isEmpty() || encodedPrefix.contains('/'))
+        return 0;
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    const uid_t uid = ::getuid();
+    const time_t now = std::time(nullptr);
+    QList<QPair<QByteArray, struct stat>> found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isDownloadName(entry->d_name, encodedPrefix))
+            continue;
+        struct stat st;
+        // Another user's folder of that name, or one this user opened to others, is not ours.
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != uid || (st.st_mode & 077) != 0 || now - st.st_mtime < minAgeSecs)
+            continue;
+        found.append({ QByteArray(entry->d_name), st });
+    }
+    int removed = 0;
+    for (const auto &[name, st] : std::as_const(found)) {
+        if (removeDownloadFolder(fd, name.constData(), st))
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

@@ -25,6 +25,9 @@ public:
     // directly for the administrator, else through the elevation program with the display
     // handed on, or directly when there is none (the installer then refuses by itself).
     bool startInstaller(const QString &path) override;
+    // Works through directory handles: a name swapped meanwhile is never followed.
+    int removeOldDownloads(
+        const QString &folder, const QString &prefix, qint64 minAgeSecs) override;
 
 private:
     QString m_elevation;

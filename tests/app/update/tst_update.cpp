@@ -113,6 +113,7 @@ private:
     QString m_otherKey;
     QByteArray m_publisherPublic;
     QString m_elevation;
+    QString m_password;
     QString m_marker;
     // Overall deadlines short enough for a test, or the program's.
     bool m_shortDeadlines = false;
@@ -143,13 +144,16 @@ void TestUpdate::initTestCase()
     m_publisherPublic = pub.readAllStandardOutput();
     QVERIFY(m_publisherPublic.startsWith("-----BEGIN PUBLIC KEY-----"));
 
-    // Stands in for pkexec: notes that it was asked, then runs the program.
+    // Stands in for pkexec: notes that it was asked, waits (10 s at most) until the password
+    // is given, then runs the program.
     m_marker = m_fixture.filePath("installer-ran");
     m_elevation = m_fixture.filePath("elevate");
+    m_password = m_fixture.filePath("password-given");
     QFile elevation(m_elevation);
     QVERIFY(elevation.open(QIODevice::WriteOnly));
     elevation.write("#!/bin/sh\necho \"$1\" > '" + m_fixture.filePath("elevated").toUtf8()
-        + "'\nexec \"$1\"\n");
+        + "'\ni=0\nwhile [ ! -e '" + m_password.toUtf8()
+        + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\nexec \"$@\"\n");
     elevation.close();
     QVERIFY(elevation.setPermissions(elevation.permissions() | QFile::ExeOwner));
 
@@ -182,6 +186,8 @@ void TestUpdate::cleanupTestCase()
 void TestUpdate::init()
 {
     m_shortDeadlines = false;
+    QFile password(m_password);
+    QVERIFY(password.open(QIODevice::WriteOnly));
     QFile::remove(m_marker);
     QFile::remove(m_fixture.filePath("elevated"));
     QDir(m_fixture.filePath("www")).removeRecursively();
@@ -221,7 +227,8 @@ QStringList TestUpdate::requests()
 void TestUpdate::check(MainWindowBench &bench, const QString &descriptionPath, bool trustServer)
 {
     bench.platform.trust = std::make_unique<OpenSslInstallerTrust>(m_publisherPublic);
-    bench.platform.shell = std::make_unique<XdgDesktopShell>(m_elevation);
+    // An ordinary user's start, through the elevation program, even for a root runner.
+    bench.platform.shell = std::make_unique<XdgDesktopShell>(m_elevation, [] { return false; });
     const QString cert = m_fixture.filePath("server.crt");
     bench.adjustContext = [&](MainWindowContext &context) {
         context.update.descriptionUrl = httpsUrl(descriptionPath);
@@ -268,29 +275,49 @@ void TestUpdate::installerStarts()
     QFETCH(QString, version);
     serve("pad/kelvo.xml", padText(version, httpsUrl("download/setup")));
     serveInstaller("download/setup");
+    // The password is given only once the program has ended.
+    QVERIFY(QFile::remove(m_password));
     Answers answers(QMessageBox::Yes);
-    MainWindowBench bench;
-    check(bench, "pad/kelvo.xml");
+    QFileInfo folder;
+    {
+        MainWindowBench bench;
+        check(bench, "pad/kelvo.xml");
 
-    QCOMPARE(answers.shown, QStringList { offerText });
+        QCOMPARE(answers.shown, QStringList { offerText });
+        QCOMPARE(requests(),
+            QStringList({ "https GET /pad/kelvo.xml", "https GET /download/setup",
+                "https GET /download/setup.sig" }));
+        QTRY_VERIFY(QFile::exists(m_fixture.filePath("elevated")));
+        QVERIFY(bench.window->exitConfirmed);
+        QVERIFY(!bench.window->isVisible());
+        QCOMPARE(bench.storedNames(), QStringList { "unsaved.exe" });
+        const QStringList left = leftOver(bench);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first().startsWith("kelvaro-update-"));
+        folder.setFile(m_fixture.filePath("tmp/" + left.first()));
+    }
+    QVERIFY(!QFile::exists(m_marker));
+    QFile password(m_password);
+    QVERIFY(password.open(QIODevice::WriteOnly));
     QTRY_VERIFY(QFile::exists(m_marker));
-    QCOMPARE(requests(),
-        QStringList({ "https GET /pad/kelvo.xml", "https GET /download/setup",
-            "https GET /download/setup.sig" }));
-    if (geteuid() != 0)
-        QVERIFY(QFile::exists(m_fixture.filePath("elevated")));
-    QVERIFY(bench.window->exitConfirmed);
-    QVERIFY(!bench.window->isVisible());
-    QCOMPARE(bench.storedNames(), QStringList { "unsaved.exe" });
-    // The started installer keeps its folder: one download folder, the installer and signature.
-    const QStringList left = leftOver(bench);
-    QCOMPARE(left.size(), 1);
-    const QFileInfo folder(m_fixture.filePath("tmp/" + left.first()));
+
+    // The started installer keeps its folder: the installer and signature, closed to others.
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(folder.permissions() & others, QFile::Permissions());
     QCOMPARE(QDir(folder.filePath()).entryList(QDir::Files), QStringList({ "setup", "setup.sig" }));
-    QDir(folder.filePath()).removeRecursively();
+
+    // A start soon after leaves it (the installer may still be waiting); one later removes it.
+    const auto startAgain = [&] {
+        MainWindowBench later;
+        later.platform.shell = std::make_unique<XdgDesktopShell>(m_elevation);
+        later.writeIni({});
+        later.open();
+        return leftOver(later);
+    };
+    QCOMPARE(startAgain(), QStringList { folder.fileName() });
+    QVERIFY(QProcess::execute("touch", { "-d", "2 hours ago", folder.filePath() }) == 0);
+    QCOMPARE(startAgain(), QStringList());
 }
 
 void TestUpdate::offerDeclined()
