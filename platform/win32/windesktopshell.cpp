@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -34,8 +35,8 @@ bool WinDesktopShell::startInstaller(const QString &path)
 int WinDesktopShell::removeOldDownloads(
     const QString &folder, const QString &prefix, qint64 minAgeSecs)
 {
-    const QRegularExpression name(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix) + "[A-Za-z0-9]{6}"));
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QLatin1String("[A-Za-z0-9]{6}")));
     const QDateTime latest = QDateTime::currentDateTimeUtc().addSecs(-minAgeSecs);
     int removed = 0;
     const QFileInfoList candidates = QDir(folder).entryInfoList(
@@ -45,15 +46,15 @@ int WinDesktopShell::removeOldDownloads(
             || candidate.isJunction() || !candidate.isDir()
             || candidate.lastModified().toUTC() > latest)
             continue;
-        QDir download(candidate.filePath());
-        const QFileInfoList entries = download.entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = QDir(candidate.filePath())
+                                          .entryInfoList(QDir::AllEntries | QDir::Hidden
+                                              | QDir::System | QDir::NoDotAndDotDot);
         const bool plain = std::all_of(entries.cbegin(), entries.cend(),
             [](const QFileInfo &entry) { return entry.isSymLink() || !entry.isDir(); });
         if (!plain)
             continue;
         bool ok = true;
-        for (const QFileInfo &entry : entries)
+        for (const QFileInfo &entry : std::as_const(entries))
             ok = QFile::remove(entry.filePath()) && ok;
         if (ok && QDir(folder).rmdir(candidate.fileName()))
             ++removed;
