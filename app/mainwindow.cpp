@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -47,6 +48,9 @@ MainWindow::MainWindow(const MainWindowContext &context)
     }
     download->setSettings(downloads);
     connect(download.get(), &Download::downloadCompleted, this, &MainWindow::downloadCompleted);
+    // Started installers keep their download folders; those of earlier runs go now.
+    m_context.platform.shell->removeOldDownloads(
+        QDir::tempPath(), Download::folderPrefix(), Download::leftFolderAgeSecs);
     ui->setupUi(this);
     // Not translated: a second start and the installer find the running program by this title.
     setWindowTitle(QStringLiteral("Kelvaro"));

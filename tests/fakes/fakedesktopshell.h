@@ -32,4 +32,11 @@ public:
         installers << path;
         return startsInstaller;
     }
+    // "folder|prefix|age" per call.
+    QStringList cleared;
+    int removeOldDownloads(const QString &folder, const QString &prefix, qint64 minAgeSecs) override
+    {
+        cleared << folder + u'|' + prefix + u'|' + QString::number(minAgeSecs);
+        return 0;
+    }
 };
