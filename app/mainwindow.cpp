@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QShortcut>
@@ -128,6 +129,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (exitConfirmed) {
         event->accept();
+        // Qt ends the loop by itself only when the last visible window closes; a window hidden
+        // in the tray is not one.
+        QCoreApplication::quit();
         return;
     }
     // Closing only sends the window away; Exit ends the program.
