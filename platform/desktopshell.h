@@ -15,6 +15,9 @@ public:
     // The program that shows the system's power settings, with its arguments; false, and both
     // untouched, when the system has none.
     virtual bool powerOptionsCommand(QString *program, QStringList *arguments) const = 0;
+    // Whether those power settings are Windows' Power Options, which messages name as such;
+    // false for a desktop's own settings program.
+    virtual bool powerOptionsAreWindows() const = 0;
     // Starts a verified installer, detached and with administrator rights, without waiting
     // for it. False when it did not start.
     virtual bool startInstaller(const QString &path) = 0;

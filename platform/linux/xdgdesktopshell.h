@@ -21,6 +21,7 @@ public:
     // The first of GNOME's, KDE's and Xfce's power settings programs found in an absolute
     // folder of PATH.
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override;
+    bool powerOptionsAreWindows() const override { return false; }
     // Makes the file executable by its owner alone and starts it detached in its folder:
     // directly for the administrator, else through the elevation program with the display
     // handed on, or directly when there is none (the installer then refuses by itself).

@@ -206,6 +206,14 @@ The Windows Power Options failed to open.</source>
 Die Windows Energieoptionen konnten nicht geöffnet werden.</translation>
     </message>
     <message>
+        <source>System Error
+
+The power settings failed to open.</source>
+        <translation>Systemfehler
+
+Die Energieeinstellungen konnten nicht geöffnet werden.</translation>
+    </message>
+    <message>
         <source>Do you want to exit this application?</source>
         <translation>Möchten Sie diese Anwendung beenden?</translation>
     </message>

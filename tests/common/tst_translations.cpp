@@ -80,6 +80,11 @@ private Q_SLOTS:
                                        << "MainWindow"
                                        << "&Power Options..."
                                        << "Energie&optionen...";
+        QTest::newRow("power settings")
+            << "kelvo_"
+            << "MainWindow"
+            << "System Error\n\nThe power settings failed to open."
+            << "Systemfehler\n\nDie Energieeinstellungen konnten nicht geöffnet werden.";
         QTest::newRow("recommended") << "kelvo_"
                                      << "winfuncs"
                                      << "(recommended)"

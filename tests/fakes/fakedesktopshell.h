@@ -11,6 +11,7 @@ public:
     // Empty: the system has no power settings program.
     QString powerProgram;
     QStringList powerArguments;
+    bool windowsPowerOptions = true;
     bool startsInstaller = true;
     QStringList installers;
 
@@ -27,6 +28,7 @@ public:
         *arguments = powerArguments;
         return true;
     }
+    bool powerOptionsAreWindows() const override { return windowsPowerOptions; }
     bool startInstaller(const QString &path) override
     {
         installers << path;
