@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
     if (system.runningProgram.isEmpty())
         system.runningProgram = QCoreApplication::applicationFilePath();
     system.placement = platform->placement.get();
+    system.tree = platform->tree.get();
     system.links = platform->links.get();
     system.access = platform->access.get();
     system.pdf = platform->pdf.get();

@@ -8,6 +8,7 @@
 #include "desktopshell.h"
 #include "fileplacement.h"
 #include "folderaccess.h"
+#include "foldertree.h"
 #include "foregroundwindow.h"
 #include "hostfacts.h"
 #include "installerlock.h"
@@ -41,6 +42,7 @@ struct Platform
     std::unique_ptr<BlockTransfer> transfer;
     std::unique_ptr<UninstallRegistry> uninstall;
     std::unique_ptr<FilePlacement> placement;
+    std::unique_ptr<FolderTree> tree;
     std::unique_ptr<ShellLinks> links;
     std::unique_ptr<FolderAccess> access;
     std::unique_ptr<PdfAssociation> pdf;

@@ -8,6 +8,7 @@
 #include "linuxfolders.h"
 #include "polkitadminlaunch.h"
 #include "posixfileplacement.h"
+#include "posixfoldertree.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
 #include "procrunningprogram.h"
@@ -50,11 +51,14 @@ std::unique_ptr<Platform> createPlatform()
     platform->resources = std::make_unique<EnvStrings>();
     platform->processes = std::make_unique<ProcProcesses>();
     platform->program = std::make_unique<ProcRunningProgram>();
-    platform->installerLock = std::make_unique<LockFileInstallerLock>(QDir::tempPath());
+    // Where only root writes: a lock in the shared temporary folder could be planted by anyone.
+    platform->installerLock = std::make_unique<LockFileInstallerLock>(
+        root, LockFileInstallerLock::lockFolderBelow(root));
     platform->rights = std::make_unique<EuidAdminRights>();
-    platform->application = std::make_unique<ProcessApplicationPresence>(*platform->processes);
+    platform->application = std::make_unique<ProcessApplicationPresence>();
     platform->transfer = std::make_unique<SendfileTransfer>();
     platform->placement = std::make_unique<PosixFilePlacement>();
+    platform->tree = std::make_unique<PosixFolderTree>(root);
     platform->links = std::make_unique<DesktopEntryLinks>();
     platform->access = std::make_unique<AclFolderAccess>();
     platform->pdf = std::make_unique<XdgPdfAssociation>();

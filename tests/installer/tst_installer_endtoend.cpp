@@ -107,6 +107,7 @@ private:
         s.uninstall = m_platform->uninstall.get();
         s.runningProgram = runningProgram;
         s.placement = m_platform->placement.get();
+        s.tree = m_platform->tree.get();
         s.links = m_platform->links.get();
         s.access = m_platform->access.get();
         s.pdf = m_platform->pdf.get();

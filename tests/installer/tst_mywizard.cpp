@@ -145,7 +145,8 @@ private Q_SLOTS:
             QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
             QVERIFY(wizard.engine != nullptr);
             QCOMPARE(m_application.askedTitle, QStringLiteral("Kelvaro"));
-            QCOMPARE(m_application.askedProgram, QStringLiteral("kelvo"));
+            QCOMPARE(m_application.askedProgram,
+                m_root.path() + QLatin1String("/opt/Ostrafen Engineering/kelvo/kelvo"));
             return;
         }
         QCOMPARE(answers.texts, QStringList { message });
