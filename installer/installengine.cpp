@@ -335,18 +335,15 @@ bool InstallEngine::removePath(const QString &path, bool quiet)
 {
     // A link goes as a link, also when named with a final '/': nothing it points to is
     // touched.
-    QString bare = path;
-    while (bare.size() > 1 && bare.endsWith(QLatin1Char('/')))
-        bare.chop(1);
-    const QFileInfo info(bare);
-    const bool folder = info.isDir() && !info.isSymLink();
-    if (m_system.tree->remove(bare) || quiet)
-        return true;
-    if (folder)
-        report("Error: Removal of directory (%1) failed", withSlash(path));
-    else
-        report("Error: Removal of file (%1) failed", path);
-    return false;
+    FolderTree::Failure failed;
+    if (!quiet) {
+        failed = [this](const QString &what, bool folder) {
+            report(folder ? "Error: Removal of directory (%1) failed"
+                          : "Error: Removal of file (%1) failed",
+                what);
+        };
+    }
+    return m_system.tree->remove(path, failed) || quiet;
 }
 
 bool InstallEngine::makeFolder(const QString &path)

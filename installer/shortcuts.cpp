@@ -116,7 +116,9 @@ void Shortcuts::remove()
         }
     }
     const QString startup = startupLink();
-    if (!startup.isEmpty())
+    // A folder of that name is not ours to delete.
+    const QFileInfo startupInfo(startup);
+    if (!startup.isEmpty() && (!startupInfo.isDir() || startupInfo.isSymLink()))
         m_engine.removePath(startup, true);
     m_engine.revokeAdminStart(QLatin1String(Product::setupRuleId));
 }

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
 #include <vector>
 
 namespace {
@@ -95,23 +94,28 @@ PosixFolderTree::PosixFolderTree(const QString &trustedRoot)
 {
 }
 
-int PosixFolderTree::openFolder(const QString &path, bool make, int mode) const
+int PosixFolderTree::openFolder(const QString &path, Open how, int mode) const
 {
     if (!path.startsWith(QLatin1Char('/')))
         return -1;
     const QString clean = cleaned(path);
-    // The root and the folders above it are the administrator's choice.
+    // The root and the folders above it are the administrator's choice, made as named.
     const QString anchor = clean.startsWith(m_root) ? m_root : QStringLiteral("/");
-    Fd folder(::open(QFile::encodeName(anchor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray anchorName = QFile::encodeName(anchor);
+    Fd folder(::open(anchorName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 && errno == ENOENT && how == Open::Make && QDir().mkpath(anchor))
+        folder.reset(::open(anchorName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return -1;
     const QStringList parts = clean.mid(anchor.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const QByteArray name = QFile::encodeName(part);
         bool made = false;
-        if (make && ::mkdirat(folder.get(), name.constData(), mode_t(mode)) == 0)
+        if (how == Open::Make && ::mkdirat(folder.get(), name.constData(), mode_t(mode)) == 0)
             made = true;
         Fd child(openChild(folder.get(), name.constData()));
+        if (child.get() < 0 && errno == ENOENT && how == Open::UpToMissing)
+            break;
         if (child.get() < 0 || !trustedOwner(child.get()))
             return -1;
         // The umask took its share at mkdirat.
@@ -124,13 +128,13 @@ int PosixFolderTree::openFolder(const QString &path, bool make, int mode) const
 
 bool PosixFolderTree::makeFolders(const QString &path, int mode) const
 {
-    const Fd folder(openFolder(path, true, mode));
+    const Fd folder(openFolder(path, Open::Make, mode));
     return folder.get() >= 0;
 }
 
 bool PosixFolderTree::isSafeFolder(const QString &path) const
 {
-    const Fd folder(openFolder(path));
+    const Fd folder(openFolder(path, Open::UpToMissing));
     return folder.get() >= 0;
 }
 
@@ -143,45 +147,56 @@ void PosixFolderTree::removed() const
     }
 }
 
-bool PosixFolderTree::removeEntry(int parent, const char *name, int depth) const
+bool PosixFolderTree::removeEntry(
+    int parent, const QByteArray &name, const QString &path, int depth, const Failure &failed) const
 {
+    const auto fail = [&](bool folder) {
+        if (failed)
+            failed(path, folder);
+        return false;
+    };
     struct stat st;
-    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
+    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && depth > 0 ? true : fail(false);
     if (!S_ISDIR(st.st_mode)) {
         // A link goes as a link.
-        if (::unlinkat(parent, name, 0) == 0) {
+        if (::unlinkat(parent, name.constData(), 0) == 0) {
             removed();
             return true;
         }
-        return errno == ENOENT;
+        return errno == ENOENT && depth > 0 ? true : fail(false);
     }
-    Fd folder(openChild(parent, name));
+    Fd folder(openChild(parent, name.constData()));
     if (folder.get() < 0) {
         // Swapped for a link or a file since: that goes instead, as itself.
         if (errno == ELOOP || errno == ENOTDIR) {
-            if (::unlinkat(parent, name, 0) != 0)
-                return errno == ENOENT;
+            if (::unlinkat(parent, name.constData(), 0) != 0)
+                return fail(false);
             removed();
             return true;
         }
-        return errno == ENOENT;
+        return errno == ENOENT && depth > 0 ? true : fail(true);
     }
     // Whatever happens to the name meanwhile, the walk stays in the folder it opened.
-    bool ok = depth < kMaxDepth && emptyFolder(folder.get(), depth + 1);
+    const QString inside = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    bool ok = depth < kMaxDepth && emptyFolder(folder.get(), inside, depth + 1, failed);
     folder.reset(-1);
-    if (ok) {
-        // The name may now stand for another folder (never entered) or for a link planted in
-        // place of the one emptied, which goes as a link.
-        ok = ::unlinkat(parent, name, AT_REMOVEDIR) == 0
-            || (errno == ENOTDIR && ::unlinkat(parent, name, 0) == 0) || errno == ENOENT;
-        if (ok)
-            removed();
+    // The name may now stand for another folder (never entered) or for a link planted in
+    // place of the one emptied, which goes as a link.
+    if (ok
+        && (::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0
+            || (errno == ENOTDIR && ::unlinkat(parent, name.constData(), 0) == 0)
+            || errno == ENOENT)) {
+        removed();
+        return true;
     }
-    return ok;
+    if (failed)
+        failed(inside, true);
+    return false;
 }
 
-bool PosixFolderTree::emptyFolder(int folder, int depth) const
+bool PosixFolderTree::emptyFolder(
+    int folder, const QString &path, int depth, const Failure &failed) const
 {
     for (int round = 0; round < kEmptyRounds; ++round) {
         const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -192,7 +207,7 @@ bool PosixFolderTree::emptyFolder(int folder, int depth) const
             ::close(listed);
             return false;
         }
-        std::vector<std::string> names;
+        std::vector<QByteArray> names;
         while (const dirent *entry = ::readdir(dir)) {
             const char *n = entry->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
@@ -203,29 +218,26 @@ bool PosixFolderTree::emptyFolder(int folder, int depth) const
         if (names.empty())
             return true;
         bool ok = true;
-        for (const std::string &name : names)
-            ok = removeEntry(folder, name.c_str(), depth) && ok;
+        for (const QByteArray &name : names)
+            ok = removeEntry(folder, name, path + QFile::decodeName(name), depth, failed) && ok;
         if (!ok)
             return false;
     }
     return false;
 }
 
-bool PosixFolderTree::remove(const QString &path) const
+bool PosixFolderTree::remove(const QString &path, const Failure &failed) const
 {
     QString parentPath;
     QByteArray name;
-    if (!split(path, &parentPath, &name))
-        return false;
-    const Fd parent(openFolder(parentPath));
+    const Fd parent(split(path, &parentPath, &name) ? openFolder(parentPath) : -1);
     if (parent.get() < 0) {
-        // Nothing to delete where the parent is missing.
-        struct stat st;
-        return ::lstat(QFile::encodeName(parentPath).constData(), &st) != 0 && errno == ENOENT;
+        if (failed)
+            failed(path, false);
+        return false;
     }
-    return removeEntry(parent.get(), name.constData(), 0);
+    return removeEntry(parent.get(), name, path, 0, failed);
 }
-
 bool PosixFolderTree::removeEmptyFolder(const QString &path) const
 {
     QString parentPath;

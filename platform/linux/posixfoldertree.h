@@ -14,7 +14,7 @@ public:
     explicit PosixFolderTree(const QString &trustedRoot);
 
     bool makeFolders(const QString &path, int mode) const override;
-    bool remove(const QString &path) const override;
+    bool remove(const QString &path, const Failure &failed = {}) const override;
     bool removeEmptyFolder(const QString &path) const override;
     bool rename(const QString &from, const QString &to) const override;
     bool isSafeFolder(const QString &path) const override;
@@ -23,13 +23,14 @@ public:
     // folder while the walk holds it.
     void setAfterFirstRemoval(std::function<void()> hook) { m_afterFirstRemoval = std::move(hook); }
 
-    // The trusted folder path, or the parts of the folder named by path, opened as above;
-    // a handle the caller closes, or -1 (makeFolders: missing parts are made with mode).
-    int openFolder(const QString &path, bool make = false, int mode = 0755) const;
-
 private:
-    bool removeEntry(int parent, const char *name, int depth) const;
-    bool emptyFolder(int folder, int depth) const;
+    enum class Open { Existing, Make, UpToMissing };
+    // The folder named by path, opened as above (Make: missing parts are made with mode;
+    // UpToMissing: the deepest existing one); a handle the caller closes, or -1.
+    int openFolder(const QString &path, Open how = Open::Existing, int mode = 0755) const;
+    bool removeEntry(int parent, const QByteArray &name, const QString &path, int depth,
+        const Failure &failed) const;
+    bool emptyFolder(int folder, const QString &path, int depth, const Failure &failed) const;
     void removed() const;
 
     QString m_root; // cleaned, with a final '/'
