@@ -8,6 +8,11 @@
 
 int main(int argc, char *argv[])
 {
+    // Started by pkexec, setup has no session bus: libdbus would launch one for root through
+    // DISPLAY, whose dbus-launch and daemon outlive setup. An address nothing can serve stops
+    // that; setup needs no session bus.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
     QApplication application(argc, argv);
 
     QTranslator qtTranslator;
@@ -23,7 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
 
     const std::unique_ptr<Platform> platform = createPlatform();
-    addDesktopParts(*platform);
+    addSetupParts(*platform);
     WizardSystem system;
     system.lock = platform->installerLock.get();
     system.rights = platform->rights.get();

@@ -66,3 +66,6 @@ std::unique_ptr<Platform> createPlatform();
 // Adds the desktop parts (library kelvaro_platform_desktop); call once a GUI application
 // object exists.
 void addDesktopParts(Platform &platform);
+// Adds only the desktop part the installer asks (the host facts): it makes nothing in the
+// temporary folder, as the single-instance part would.
+void addSetupParts(Platform &platform);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,10 @@ bool LockFileInstallerLock::acquire(const QString &setupTitle)
     // A lock left by an installer that died is taken over.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
+        // Made with the caller's umask: no one else may rewrite it.
+        QFile::setPermissions(QDir(m_lockFolder).filePath(name + QLatin1String(".lock")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
         m_lock = std::move(lock);
         return true;
     }

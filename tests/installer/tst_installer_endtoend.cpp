@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +66,12 @@ QString execOf(const QString &entry)
             return QString::fromUtf8(line.mid(5));
     }
     return QString();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 struct Run
@@ -266,8 +274,11 @@ void TestInstallerEndToEnd::cleanupTestCase()
 
 void TestInstallerEndToEnd::install()
 {
+    // The widest umask: nothing setup makes may take it.
+    const mode_t oldMask = ::umask(0);
     MyWizard wizard(system(m_source + QLatin1String("setup")));
     runAsUser(wizard, true);
+    ::umask(oldMask);
     QCOMPARE(int(wizard.processState), int(ProcessState::Completed));
     QCOMPARE(status(wizard),
         QStringLiteral("» Initial Installation «\nProcess completed successfully.\n")
@@ -284,6 +295,24 @@ void TestInstallerEndToEnd::install()
         QCOMPARE(installed.lastModified(), QFileInfo(m_source + name).lastModified());
         QCOMPARE(installed.isExecutable(), !name.endsWith(QLatin1String(".pdf")));
     }
+
+    // Folders and programs 0755, everything else 0644; only the data folder is open to all.
+    QDirIterator all(m_root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    int checked = 0;
+    while (all.hasNext()) {
+        const QString path = all.next();
+        if (path == m_data.chopped(1))
+            continue;
+        const QFileInfo info(path);
+        QVERIFY2(!info.isSymLink(), qPrintable(path));
+        const bool program = info.isDir()
+            || (kFiles.contains(info.fileName())
+                && QFileInfo(m_source + info.fileName()).isExecutable());
+        QCOMPARE(modeOf(path), program ? 0755 : 0644);
+        ++checked;
+    }
+    QVERIFY(checked > 20);
 
     // The data folder: empty, and what one user makes there another may change.
     QCOMPARE(entriesOf(m_data), QStringList());
@@ -434,23 +463,45 @@ void TestInstallerEndToEnd::diskFullKeepsTheOldVersion()
 
 void TestInstallerEndToEnd::runningApplicationRefuses()
 {
-    // A process whose program file is named kelvo.
+    const QByteArray kelvoBefore = readAll(m_program + QLatin1String("kelvo"));
+    const QString refusal = QStringLiteral(
+        "The Kelvaro application is currently active.\nPlease exit it, then restart this "
+        "installer.");
+
+    // Any user may run a program named kelvo elsewhere: setup goes ahead.
     const QString fake = m_base.path() + QLatin1String("/running/kelvo");
     QVERIFY(QDir().mkpath(QFileInfo(fake).path()));
     QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), fake));
-    QProcess running;
-    running.start(fake, { QStringLiteral("60") });
-    QVERIFY(running.waitForStarted());
-    const QByteArray kelvoBefore = readAll(m_program + QLatin1String("kelvo"));
+    QProcess renamed;
+    renamed.start(fake, { QStringLiteral("60") });
+    QVERIFY(renamed.waitForStarted());
     m_messages.clear();
+    {
+        MyWizard wizard(system(m_source + QLatin1String("setup")));
+        QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
+        QVERIFY(m_messages.isEmpty());
+    }
+    renamed.kill();
+    renamed.waitForFinished();
 
+    // The installed kelvo itself, in its own session so it finds no other instance.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_busAddress);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setProcessChannelMode(QProcess::ForwardedChannels);
+    running.start(m_program + QLatin1String("kelvo"), QStringList());
+    QVERIFY(running.waitForStarted());
     {
         MyWizard wizard(system(m_source + QLatin1String("setup")));
         QCOMPARE(int(wizard.processState), int(ProcessState::Aborted));
-        QCOMPARE(m_messages,
-            QStringList { "The Kelvaro application is currently active.\nPlease exit it, then "
-                          "restart this installer." });
+        QCOMPARE(m_messages, QStringList { refusal });
     }
+    QCOMPARE(running.state(), QProcess::Running);
     running.kill();
     running.waitForFinished();
     QCOMPARE(readAll(m_program + QLatin1String("kelvo")), kelvoBefore);
