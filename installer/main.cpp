@@ -8,11 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    // Started by pkexec, setup has no session bus: libdbus would launch one for root through
-    // DISPLAY, whose dbus-launch and daemon outlive setup. An address nothing can serve stops
-    // that; setup needs no session bus.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    prepareSetupProcess();
     QApplication application(argc, argv);
 
     QTranslator qtTranslator;

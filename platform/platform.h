@@ -66,6 +66,11 @@ std::unique_ptr<Platform> createPlatform();
 // Adds the desktop parts (library kelvaro_platform_desktop); call once a GUI application
 // object exists.
 void addDesktopParts(Platform &platform);
+// Readies setup's environment before its application object exists, as pkexec starts it
+// without a session: no session bus to be launched for it, no runtime folder to be made in
+// the shared temporary folder. Where the system needs nothing, does nothing.
+void prepareSetupProcess();
+
 // Adds only the desktop part the installer asks (the host facts): it makes nothing in the
 // temporary folder, as the single-instance part would.
 void addSetupParts(Platform &platform);

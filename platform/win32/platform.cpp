@@ -22,6 +22,8 @@ public:
 
 } // namespace
 
+void prepareSetupProcess() { }
+
 std::unique_ptr<Platform> createPlatform()
 {
     auto platform = std::make_unique<Platform>();
