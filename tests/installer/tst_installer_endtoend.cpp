@@ -7,6 +7,7 @@
 #include "newmsgbox.h"
 #include "platform.h"
 #include "polkitadminlaunch.h"
+#include "seconduser.h"
 #include "showmessage.h"
 #include "uninstallentry.h"
 
@@ -516,6 +517,16 @@ void TestInstallerEndToEnd::uninstallWithTheInstalledCopy()
     const QString victim = m_base.path() + QLatin1String("/victim");
     QVERIFY(writeAll(victim, "kept"));
     QVERIFY(QFile::link(victim, tmp + QLatin1String("/kelvaro-uninstall.sh")));
+    // Planted in the data folder by another user: links at two depths to root's folder.
+    const QString victimFolder = m_base.path() + QLatin1String("/victim-folder");
+    QVERIFY(writeAll(victimFolder + QLatin1String("/shadow"), "root:secret"));
+    const QString plant
+        = QStringLiteral("ln -s '%1' '%2link' && mkdir '%2d' && ln -s '%1' '%2d/link'")
+              .arg(victimFolder, m_data);
+    const int planted = SecondUser::skipReason().isEmpty()
+        ? SecondUser::run(plant)
+        : QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), plant });
+    QCOMPARE(planted, 0);
 
     auto wizard = std::make_unique<MyWizard>(system(m_program + QLatin1String("setup")));
     wizard->show();
@@ -545,6 +556,7 @@ void TestInstallerEndToEnd::uninstallWithTheInstalledCopy()
     QCOMPARE(readAll(tmp + QLatin1String("/__uninst.bat")), QByteArray("planted"));
     QVERIFY(QFileInfo(tmp + QLatin1String("/kelvaro-uninstall.sh")).isSymLink());
     QCOMPARE(readAll(victim), QByteArray("kept"));
+    QCOMPARE(readAll(victimFolder + QLatin1String("/shadow")), QByteArray("root:secret"));
 }
 
 QTEST_MAIN(TestInstallerEndToEnd)
