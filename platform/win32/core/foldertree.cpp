@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 namespace wincore {
 
 namespace {
@@ -26,6 +29,30 @@ namespace {
         return SetFileInformationByHandle(
                    handle, FileDispositionInfo, &disposition, sizeof disposition)
             != 0;
+    }
+
+    // The names and attributes in a folder opened with FILE_LIST_DIRECTORY, "." and ".." left
+    // out; false when it cannot be read.
+    bool listEntries(HANDLE folder, std::vector<std::pair<std::wstring, DWORD>> *entries)
+    {
+        std::vector<LONGLONG> buffer(8192); // 64 KiB, aligned for the records
+        FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+        for (;;) {
+            if (!GetFileInformationByHandleEx(
+                    folder, kind, buffer.data(), DWORD(buffer.size() * sizeof(LONGLONG))))
+                return GetLastError() == ERROR_NO_MORE_FILES;
+            kind = FileIdBothDirectoryInfo;
+            const char *at = reinterpret_cast<const char *>(buffer.data());
+            for (;;) {
+                const auto *record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(at);
+                const std::wstring name(record->FileName, record->FileNameLength / sizeof(wchar_t));
+                if (name != L"." && name != L"..")
+                    entries->emplace_back(name, record->FileAttributes);
+                if (record->NextEntryOffset == 0)
+                    break;
+                at += record->NextEntryOffset;
+            }
+        }
     }
 
     bool removeEntry(const std::wstring &path, DWORD attributes, int depth)
@@ -55,19 +82,12 @@ namespace {
             return ok;
         }
         if (ok && depth < kMaxDepth) {
-            // The held folder cannot be renamed, so its path still names it.
-            WIN32_FIND_DATAW found;
-            const HANDLE find = FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &found,
-                FindExSearchNameMatch, nullptr, 0);
-            if (find != INVALID_HANDLE_VALUE) {
-                do {
-                    const std::wstring name = found.cFileName;
-                    if (name == L"." || name == L"..")
-                        continue;
-                    ok = removeEntry(path + L"\\" + name, found.dwFileAttributes, depth + 1) && ok;
-                } while (FindNextFileW(find, &found));
-                FindClose(find);
-            }
+            // Listed through the held handle itself: a second open of the folder would have
+            // to share what this one denies. Children go by path, which the held folder keeps.
+            std::vector<std::pair<std::wstring, DWORD>> entries;
+            ok = listEntries(folder, &entries);
+            for (const auto &entry : entries)
+                ok = removeEntry(path + L"\\" + entry.first, entry.second, depth + 1) && ok;
         } else {
             ok = false;
         }

@@ -21,6 +21,8 @@ std::wstring freshFolder(const wchar_t *name)
     GetTempPathW(MAX_PATH + 1, temp);
     std::wstring folder
         = std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    // Whatever an earlier run of the same process id left.
+    removeTree(folder);
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
