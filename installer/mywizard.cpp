@@ -5,11 +5,13 @@
 #include "applicationpresence.h"
 #include "displayscale.h"
 #include "icontheme.h"
+#include "installdetection.h"
 #include "installengine.h"
 #include "installerlock.h"
 #include "licensepage.h"
 #include "selfremoval.h"
 #include "systemuifont.h"
+#include "uninstallentry.h"
 #include "wizardmessage.h"
 
 #include <QAbstractButton>
@@ -63,6 +65,7 @@ MyWizard::MyWizard(const WizardSystem &system)
     parts.folders = m_system.folders;
     parts.transfer = m_system.transfer;
     parts.placement = m_system.placement;
+    parts.tree = m_system.tree;
     parts.links = m_system.links;
     parts.access = m_system.access;
     parts.pdf = m_system.pdf;
@@ -99,9 +102,16 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
             "The minimum Windows version required to\ninstall this application is Windows Vista!");
     if (!system.rights || !system.rights->isAdministrator())
         return tr("You need administrator rights to run this installer application!");
+    // The program this installer would replace: the registered copy, else the one in the
+    // folder it installs to. A program of that name elsewhere is none of its business.
+    const QStringList entry = system.uninstall
+        ? UninstallEntry::read(*system.uninstall, QLatin1String(Product::productName))
+        : QStringList();
+    const QString program
+        = detectInstallation(entry, system.runningProgram, system.folders).programFolder
+        + QLatin1String(Product::shortName);
     if (system.application
-        && system.application->isRunning(
-            QLatin1String(Product::productName), QLatin1String(Product::shortName)))
+        && system.application->isRunning(QLatin1String(Product::productName), program))
         return tr(
             "The %1 application is currently active.\nPlease exit it, then restart this installer.")
             .arg(QLatin1String(Product::productName));

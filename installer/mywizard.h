@@ -15,6 +15,7 @@ class AdminRights;
 class ApplicationPresence;
 class BlockTransfer;
 class FilePlacement;
+class FolderTree;
 class FolderAccess;
 class InstallEngine;
 class InstallerLock;
@@ -36,6 +37,7 @@ struct WizardSystem
     // The running program file, '/' separators; tests stand in for an installed copy with it.
     QString runningProgram;
     const FilePlacement *placement = nullptr;
+    const FolderTree *tree = nullptr;
     ShellLinks *links = nullptr;
     FolderAccess *access = nullptr;
     const PdfAssociation *pdf = nullptr;

@@ -3,6 +3,7 @@
 #include "installengine.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
+#include "posixfoldertree.h"
 #include "showmessage.h"
 
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ private:
     NoBlockTransfer m_transfer;
     FakeShellLinks m_links;
     FakePdfAssociation m_pdf;
+    PosixFolderTree m_tree { QStringLiteral("/") };
     // The job these tests start ends at its first step and touches no files.
     FakeFolderAccess m_access = [] {
         FakeFolderAccess access;
@@ -72,6 +74,7 @@ private:
         s.links = &m_links;
         s.access = &m_access;
         s.pdf = &m_pdf;
+        s.tree = &m_tree;
         s.runningProgram = m_program;
         s.windowsVersion = version;
         return s;
@@ -145,7 +148,8 @@ private Q_SLOTS:
             QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
             QVERIFY(wizard.engine != nullptr);
             QCOMPARE(m_application.askedTitle, QStringLiteral("Kelvaro"));
-            QCOMPARE(m_application.askedProgram, QStringLiteral("kelvo"));
+            QCOMPARE(m_application.askedProgram,
+                m_root.path() + QLatin1String("/opt/Ostrafen Engineering/kelvo/kelvo"));
             return;
         }
         QCOMPARE(answers.texts, QStringList { message });
