@@ -1,6 +1,7 @@
 #include "mywizard.h"
 
 #include "actionpage.h"
+#include "adminlaunch.h"
 #include "adminrights.h"
 #include "applicationpresence.h"
 #include "displayscale.h"
@@ -55,7 +56,7 @@ MyWizard::MyWizard(const WizardSystem &system)
 
     const QString refused = refusal(otherInstaller, system);
     if (!refused.isEmpty()) {
-        showMessage(QMessageBox::Critical, refused);
+        showMessage(QMessageBox::Critical, refused, rightsHint(refused, system));
         processState = ProcessState::Aborted;
         QTimer::singleShot(0, this, &MyWizard::accept);
         return;
@@ -116,6 +117,21 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
             "The %1 application is currently active.\nPlease exit it, then restart this installer.")
             .arg(QLatin1String(Product::productName));
     return QString();
+}
+
+QString MyWizard::rightsHint(const QString &refused, const WizardSystem &system) const
+{
+    if (!system.adminLaunch || system.runningProgram.isEmpty()
+        || refused != tr("You need administrator rights to run this installer application!"))
+        return QString();
+    // Where the system asks for the rights on the program's behalf, say how to go that way.
+    QString target;
+    QString arguments;
+    system.adminLaunch->linkCommand(system.runningProgram, &target, &arguments);
+    if (target == system.runningProgram)
+        return QString();
+    // The menu's uninstall entry goes this way by itself; a first installation has no entry yet.
+    return tr("Start it with administrator rights:\n%1 %2").arg(target, arguments);
 }
 
 void MyWizard::setUpButtons()

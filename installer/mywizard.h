@@ -102,6 +102,9 @@ private:
     void setUpButtons();
     // The first start-up refusal that applies; empty when the installer may run.
     QString refusal(bool otherInstaller, const WizardSystem &system) const;
+    // For a refusal for want of rights where the system can ask for them: how to start the
+    // installer that way. Empty otherwise.
+    QString rightsHint(const QString &refused, const WizardSystem &system) const;
 
     const WizardSystem m_system;
 };
