@@ -54,7 +54,11 @@ SharedFile readSharedFile(const std::wstring &path, unsigned long maxBytes, std:
     else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || info.nNumberOfLinks != 1)
         result = SharedFile::Foreign;
     else if (info.nFileSizeHigh == 0 && info.nFileSizeLow <= maxBytes)
-        result = writable ? SharedFile::Writable : SharedFile::ReadOnly;
+        // The read-only attribute counts even where the open for writing passed (an
+        // administrator's handle).
+        result = writable && !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            ? SharedFile::Writable
+            : SharedFile::ReadOnly;
     if (result == SharedFile::Writable || result == SharedFile::ReadOnly) {
         // One byte more than allowed tells a file that grew meanwhile from one that fits.
         bytes->resize(size_t(maxBytes) + 1);
