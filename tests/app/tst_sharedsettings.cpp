@@ -1,6 +1,7 @@
 // The shared settings file against what another local user can plant in the data folder, and
 // two programs sharing it. Real files in temporary folders; where the runner is root, the cases
 // that need an ordinary user run this program again as one (setpriv).
+#include "aclfolderaccess.h"
 #include "sharedfolderfiles.h"
 #include "sharedsettings.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 const char *const kChildFolder = "KELVARO_SHARED_SETTINGS_FOLDER";
+const char *const kChildStep = "KELVARO_SHARED_SETTINGS_STEP";
 
 QByteArray readAll(const QString &path)
 {
@@ -43,11 +45,10 @@ QStringList entries(const QString &folder)
 
 // An ordinary user made for these tests ("uid:gid"); empty where the runner is not root or the
 // tools are missing.
-QString makeOrdinaryUser()
+QString makeOrdinaryUser(const QString &name = QStringLiteral("kelvaro-other"))
 {
     if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         return QString();
-    const QString name = QStringLiteral("kelvaro-other");
     const auto idOf = [&](const char *which) {
         QProcess id;
         id.start(QStringLiteral("id"), { QLatin1String(which), name });
@@ -61,6 +62,26 @@ QString makeOrdinaryUser()
     const QString uid = idOf("-u");
     const QString gid = idOf("-g");
     return uid.isEmpty() || gid.isEmpty() ? QString() : uid + QLatin1Char(':') + gid;
+}
+
+// Runs one test function of this program again as user ("uid:gid") with env added; its output
+// when it fails, else empty.
+QByteArray runAs(const QString &user, const QString &function, const QProcessEnvironment &add)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(add);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList ids = user.split(QLatin1Char(':'));
+    child.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
+        { QStringLiteral("--reuid=") + ids[0], QStringLiteral("--regid=") + ids[1],
+            QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), function });
+    if (!child.waitForFinished(60000))
+        return "did not end";
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        ? QByteArray()
+        : child.readAll() + "(exit " + QByteArray::number(child.exitCode()) + ")";
 }
 
 } // namespace
@@ -367,18 +388,11 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(folder,
                 folderTakesNames ? QFile::Permissions(0x7777) : QFile::Permissions(0x5555)));
             if (::geteuid() == 0) {
-                QProcess child;
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QLatin1String(kChildFolder), folder);
-                child.setProcessEnvironment(env);
-                child.setProcessChannelMode(QProcess::MergedChannels);
-                const QStringList ids = user.split(QLatin1Char(':'));
-                child.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
-                    { QStringLiteral("--reuid=") + ids[0], QStringLiteral("--regid=") + ids[1],
-                        QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                        QStringLiteral("ordinaryUser:") + QLatin1String(QTest::currentDataTag()) });
-                QVERIFY(child.waitForFinished(60000));
-                QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+                QProcessEnvironment add;
+                add.insert(QLatin1String(kChildFolder), folder);
+                const QByteArray failed = runAs(user,
+                    QStringLiteral("ordinaryUser:") + QLatin1String(QTest::currentDataTag()), add);
+                QVERIFY2(failed.isEmpty(), failed.constData());
                 QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
                 QCOMPARE(readAll(path), after.isNull() ? QByteArray("<unreadable>") : after);
                 return;
@@ -397,6 +411,48 @@ private Q_SLOTS:
             QCOMPARE(readAll(path), after.isNull() ? QByteArray("<unreadable>") : after);
         if (childFolder.isEmpty())
             QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
+    }
+
+    // Two ordinary users in a data folder opened as the installer opens it: each one's program
+    // takes in and keeps what the other one's wrote.
+    void twoUsersShareTheSettings()
+    {
+        const QString step = qEnvironmentVariable(kChildStep);
+        if (!step.isEmpty()) {
+            const QString path = qEnvironmentVariable(kChildFolder) + QStringLiteral("/kelvo.ini");
+            std::unique_ptr<SharedSettings> settings = SharedSettings::open(path);
+            QVERIFY(settings);
+            if (step == QLatin1String("first")) {
+                settings->setValue(QStringLiteral("GUI/Style"), QStringLiteral("Modern"));
+            } else if (step == QLatin1String("second")) {
+                QCOMPARE(settings->value(QStringLiteral("GUI/Style")).toString(),
+                    QStringLiteral("Modern"));
+                settings->setValue(QStringLiteral("Refresh"), 300);
+            } else {
+                QCOMPARE(settings->value(QStringLiteral("GUI/Style")).toString(),
+                    QStringLiteral("Modern"));
+                QCOMPARE(settings->value(QStringLiteral("Refresh")).toInt(), 300);
+            }
+            return;
+        }
+        const QString first = makeOrdinaryUser();
+        const QString second = makeOrdinaryUser(QStringLiteral("kelvaro-other2"));
+        if (first.isEmpty() || second.isEmpty())
+            QSKIP("needs root, setpriv and useradd for two ordinary users");
+        QVERIFY(QFile::setPermissions(
+            m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ExeGroup));
+        AclFolderAccess access;
+        QVERIFY(access.grantAll(m_folder, true));
+        QProcessEnvironment add;
+        add.insert(QLatin1String(kChildFolder), m_folder);
+        const char *const steps[] = { "first", "second", "third" };
+        for (const char *name : steps) {
+            add.insert(QLatin1String(kChildStep), QLatin1String(name));
+            const QByteArray failed = runAs(
+                name == steps[1] ? second : first, QStringLiteral("twoUsersShareTheSettings"), add);
+            QVERIFY2(failed.isEmpty(), (name + QByteArray(": ") + failed).constData());
+        }
+        QCOMPARE(entries(m_folder), QStringList { "kelvo.ini" });
     }
 };
 
