@@ -286,7 +286,12 @@ void TestPlantedSettings::planted()
         QVERIFY(lock.isLocked());
 
     const QFileInfo settings(ini());
-    if (runs) {
+    struct stat planted;
+    if (kind == QLatin1String("fifo later")
+        && ::lstat(QFile::encodeName(ini()).constData(), &planted) == 0
+        && S_ISFIFO(planted.st_mode)) {
+        // SIGTERM saves nothing: a FIFO that came after the last write stays, unopened.
+    } else if (runs) {
         // Whatever stood under the name, it is now the settings this user's kelvo wrote.
         QVERIFY(settings.isFile() && !settings.isSymLink());
         QVERIFY(readAll(ini()).contains("[Profiles]"));
