@@ -37,7 +37,8 @@ SharedFileState readSharedFile(const QString &path, qint64 maxBytes, QByteArray 
 {
     bytes->clear();
     std::string read;
-    const unsigned long cap = static_cast<unsigned long>(qBound<qint64>(0, maxBytes, 0x7fffffff));
+    const unsigned long cap
+        = static_cast<unsigned long>(qBound(qint64(0), maxBytes, qint64(0x7fffffff)));
     const wincore::SharedFile found = wincore::readSharedFile(nativePath(path), cap, &read);
     *bytes = QByteArray(read.data(), qsizetype(read.size()));
     switch (found) {
