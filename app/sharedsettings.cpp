@@ -65,7 +65,7 @@ std::unique_ptr<SharedSettings> SharedSettings::open(const QString &path)
     if (state != SharedFileState::Writable && !takesNewFiles(path))
         return nullptr;
 
-    PrivateFolder copy { QTemporaryDir(QDir::tempPath() + QLatin1String("/kelvo-XXXXXX")) };
+    PrivateFolder copy { QTemporaryDir(privateFolder() + QLatin1String("/kelvo-XXXXXX")) };
     if (!copy.folder.isValid())
         return nullptr;
     const QString copyPath = copy.folder.filePath(QStringLiteral("kelvo.ini"));
@@ -112,10 +112,14 @@ void SharedSettings::syncShared()
     }
     sync();
 
-    const QByteArray merged = readCopy();
-    if (merged == m_shared)
+    // A copy that could not be written or read back (a cleaner may have taken the temporary
+    // folder) must not reach the shared file as empty settings.
+    QFile copy(fileName());
+    const bool copied = status() != QSettings::AccessError && copy.open(QIODevice::ReadOnly);
+    const QByteArray merged = copied ? copy.readAll() : QByteArray();
+    if (copied && merged == m_shared)
         return;
-    if (state != SharedFileState::ReadOnly && state != SharedFileState::Refused
+    if (copied && state != SharedFileState::ReadOnly && state != SharedFileState::Refused
         && publish(m_sharedPath, merged, state)) {
         m_shared = merged;
         return;

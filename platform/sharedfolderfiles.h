@@ -35,3 +35,8 @@ bool replaceFile(const QString &fresh, const QString &target);
 // is missing, a link, anything but a regular file or one with further names, or could not be
 // written.
 bool overwriteFile(const QString &path, const QByteArray &bytes);
+
+// A folder only this user can write, for private copies of shared files: the user's runtime
+// folder where it is the user's own and closed to others (no cleaner empties it while the user
+// is logged in), else the temporary folder.
+QString privateFolder();

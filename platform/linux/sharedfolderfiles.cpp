@@ -1,5 +1,6 @@
 #include "sharedfolderfiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -117,4 +118,14 @@ bool overwriteFile(const QString &path, const QByteArray &bytes)
         done += n > 0 ? n : 0;
     }
     return ::close(fd) == 0 && ok;
+}
+
+QString privateFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info;
+    if (runtime.startsWith('/') && ::lstat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return QFile::decodeName(runtime);
+    return QDir::tempPath();
 }

@@ -55,3 +55,9 @@ SharedFileState readSharedFile(const QString &path, qint64 maxBytes, QByteArray 
     }
     return SharedFileState::Refused;
 }
+
+QString privateFolder()
+{
+    // The temporary folder lies in the user's profile, which other users cannot write.
+    return QDir::tempPath();
+}

@@ -274,6 +274,21 @@ private Q_SLOTS:
         QCOMPARE(readAll(ini()), QByteArray("[General]\nRefresh=60\n"));
     }
 
+    // A private copy taken by a cleaner never reaches the shared file as empty settings.
+    void lostCopyEmptiesNothing()
+    {
+        const QByteArray text = "[General]\nRefresh=10\n";
+        QVERIFY(writeAll(ini(), text));
+        std::unique_ptr<SharedSettings> settings = SharedSettings::open(ini());
+        QVERIFY(settings);
+        QVERIFY(QDir(QFileInfo(settings->fileName()).absolutePath()).removeRecursively());
+        settings->setValue(QStringLiteral("Refresh"), 300);
+        settings->syncShared();
+        settings.reset();
+        const QByteArray after = readAll(ini());
+        QVERIFY2(after == text || after == "[General]\nRefresh=300\n", after.constData());
+    }
+
     // A lock file under the shared name, held or kept fresh by someone else, is not waited for.
     void foreignLockIsNotWaitedFor()
     {

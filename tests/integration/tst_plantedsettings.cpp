@@ -279,9 +279,11 @@ void TestPlantedSettings::planted()
     QCOMPARE(readAll(privateFile), secret);
     QVERIFY(!QFileInfo::exists(nowhere));
     QCOMPARE(treeOf(m_root->path(), ownFolders()), outsideBefore);
-    QCOMPARE(
-        QDir(home() + QLatin1String("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        QStringList());
+    for (const char *own : { "/run", "/tmp" })
+        QCOMPARE(
+            QDir(home() + QLatin1String(own))
+                .entryList({ QStringLiteral("kelvo-*") }, QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList());
     if (kind == QLatin1String("lock"))
         QVERIFY(lock.isLocked());
 
