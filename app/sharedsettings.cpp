@@ -65,7 +65,8 @@ std::unique_ptr<SharedSettings> SharedSettings::open(const QString &path)
     if (state != SharedFileState::Writable && !takesNewFiles(path))
         return nullptr;
 
-    PrivateFolder copy { QTemporaryDir(privateFolder() + QLatin1String("/kelvo-XXXXXX")) };
+    PrivateFolder copy { QTemporaryDir(
+        privateFolder() + QLatin1String("/kelvaro-settings-XXXXXX")) };
     if (!copy.folder.isValid())
         return nullptr;
     const QString copyPath = copy.folder.filePath(QStringLiteral("kelvo.ini"));

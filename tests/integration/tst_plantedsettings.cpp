@@ -280,9 +280,9 @@ void TestPlantedSettings::planted()
     QVERIFY(!QFileInfo::exists(nowhere));
     QCOMPARE(treeOf(m_root->path(), ownFolders()), outsideBefore);
     for (const char *own : { "/run", "/tmp" })
-        QCOMPARE(
-            QDir(home() + QLatin1String(own))
-                .entryList({ QStringLiteral("kelvo-*") }, QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(home() + QLatin1String(own))
+                     .entryList({ QStringLiteral("kelvaro-settings-*") },
+                         QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList());
     if (kind == QLatin1String("lock"))
         QVERIFY(lock.isLocked());
