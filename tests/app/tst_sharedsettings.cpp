@@ -170,6 +170,21 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(outside("nothing")));
     }
 
+    // The in-place write, for folders that take no new names, never reaches a file through a
+    // second name of it.
+    void overwriteRefusesASecondHardLink()
+    {
+        const QString victim = outside("victim");
+        QVERIFY(writeAll(victim, "private"));
+        QCOMPARE(
+            ::link(QFile::encodeName(victim).constData(), QFile::encodeName(ini()).constData()), 0);
+        QVERIFY(!overwriteFile(ini(), "[General]\n"));
+        QCOMPARE(readAll(victim), QByteArray("private"));
+        QVERIFY(QFile::remove(victim));
+        QVERIFY(overwriteFile(ini(), "[General]\n"));
+        QCOMPARE(readAll(ini()), QByteArray("[General]\n"));
+    }
+
     void plantedNameIsReplacedNeverWrittenThrough_data()
     {
         QTest::addColumn<QString>("kind");
