@@ -260,6 +260,9 @@ QStringList TestUpdate::leftOver(const MainWindowBench &bench) const
     QStringList entries = QDir(m_fixture.filePath("tmp"))
                               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     entries.removeAll(QFileInfo(bench.dir.path()).fileName());
+    // The settings' private copy, which the program keeps while it runs.
+    if (bench.state.settings)
+        entries.removeAll(QFileInfo(bench.state.settings->fileName()).dir().dirName());
     return entries;
 }
 
