@@ -3,11 +3,15 @@
 #include "padfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 struct Download::Job
 {
@@ -19,7 +23,20 @@ struct Download::Job
     bool failed = false;
     // For a signature: the installer already stored beside it.
     QString installer;
+    QElapsedTimer started;
+    // Owned by the reply, which outlives the job.
+    QTimer *deadline = nullptr;
 };
+
+int DownloadLimits::deadlineMs(bool installer, qint64 announced) const
+{
+    if (!installer)
+        return smallFileDeadlineMs;
+    if (announced < 0 || installerBytesPerSecond <= 0)
+        return installerDeadlineMaxMs;
+    const qint64 scaled = smallFileDeadlineMs + announced / installerBytesPerSecond * 1000;
+    return int(std::clamp<qint64>(scaled, smallFileDeadlineMs, installerDeadlineMaxMs));
+}
 
 Download::Download(QObject *parent)
     : QObject(parent)
@@ -47,7 +64,8 @@ void Download::execute(const QString &url)
     const QUrl target(url, QUrl::TolerantMode);
     if (!target.isValid() || target.scheme() != QLatin1String("https") || target.host().isEmpty())
         return;
-    QTemporaryDir folder;
+    QTemporaryDir folder(
+        QDir::tempPath() + QLatin1Char('/') + folderPrefix() + QLatin1String("XXXXXX"));
     if (!folder.isValid())
         return;
     folder.setAutoRemove(false);
@@ -69,22 +87,49 @@ void Download::start(const QUrl &url, std::unique_ptr<Job> job)
     QNetworkReply *reply = manager.get(request);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(reply); });
+    // Qt's timeout sees only silence: a server that sends a byte now and then would hold the
+    // transfer open for good.
+    job->started.start();
+    job->deadline = new QTimer(reply);
+    job->deadline->setSingleShot(true);
+    connect(job->deadline, &QTimer::timeout, this, [this, reply] { fail(reply); });
+    Job &started = *job;
     m_jobs.emplace(reply, std::move(job));
+    // Until the headers tell, the name asked for says which deadline holds.
+    armDeadline(started,
+        started.installer.isEmpty() && downloadFileName(url) != QLatin1String("kelvo.xml"), -1);
+}
+
+void Download::armDeadline(Job &job, bool installer, qint64 announced)
+{
+    const qint64 left = m_settings.limits.deadlineMs(installer, announced) - job.started.elapsed();
+    job.deadline->start(int(qMax<qint64>(left, 0)));
+}
+
+void Download::fail(QNetworkReply *reply)
+{
+    const auto found = m_jobs.find(reply);
+    if (found == m_jobs.end() || found->second->failed)
+        return;
+    found->second->failed = true;
+    reply->abort();
 }
 
 bool Download::withinCap(QNetworkReply *reply, Job &job)
 {
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if (job.cap == 0) {
-        // The name, and with it the cap, comes from where the redirects ended.
+        // The name, and with it the cap and the deadline, comes from where the redirects ended.
         const QString name = downloadFileName(reply->url());
+        const bool installer = job.installer.isEmpty() && name != QLatin1String("kelvo.xml");
         if (!job.installer.isEmpty())
             job.cap = m_settings.limits.signatureBytes;
-        else if (name == QLatin1String("kelvo.xml"))
+        else if (!installer)
             job.cap = m_settings.limits.descriptionBytes;
         else
             job.cap = m_settings.limits.installerBytes;
+        armDeadline(job, installer, announced.isValid() ? announced.toLongLong() : -1);
     }
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     return !(announced.isValid() && announced.toLongLong() > job.cap)
         && job.received + reply->bytesAvailable() <= job.cap;
 }
@@ -190,3 +235,5 @@ void Download::release(const QString &fileName)
     if (m_folders.remove(folder))
         QDir(folder).removeRecursively();
 }
+
+void Download::keep(const QString &fileName) { m_folders.remove(QFileInfo(fileName).path()); }

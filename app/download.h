@@ -20,6 +20,14 @@ struct DownloadLimits
     qint64 installerBytes = 256 << 20;
     // Qt's transfer timeout: a transfer that brings nothing for this long ends.
     int timeoutMs = 30000;
+    // The whole time a transfer may take, however steadily it trickles: a description's or a
+    // signature's, and an installer's, which grows with its announced size up to the most.
+    int smallFileDeadlineMs = 30000;
+    qint64 installerBytesPerSecond = 32 << 10;
+    int installerDeadlineMaxMs = 30 * 60 * 1000;
+
+    // The deadline of a transfer from its start; announced < 0: no length announced yet.
+    int deadlineMs(bool installer, qint64 announced) const;
 };
 
 // Fetches files over https, each into a fresh private folder, and reports each stored file.
@@ -50,6 +58,14 @@ public:
     // Removes a reported file together with its folder and the signature beside it. Does
     // nothing for a path this object did not report.
     void release(const QString &fileName);
+    // Leaves a reported file's folder in place for good: a started installer may read its file
+    // only after this object is gone (the user still answering the password prompt).
+    void keep(const QString &fileName);
+
+    // Each download folder is this prefix plus six letters or digits, in the temporary folder.
+    static QString folderPrefix() { return QStringLiteral("kelvaro-update-"); }
+    // How long a download folder is left alone before a later start takes it for forgotten.
+    static constexpr qint64 leftFolderAgeSecs = 3600;
 
 Q_SIGNALS:
     // A file has been stored completely; its full path.
@@ -64,6 +80,10 @@ private:
     struct Job;
 
     void start(const QUrl &url, std::unique_ptr<Job> job);
+    // Aborts the transfer as failed.
+    void fail(QNetworkReply *reply);
+    // Sets the end of the overall deadline from what is known of the file.
+    void armDeadline(Job &job, bool installer, qint64 announced);
     void receive(QNetworkReply *reply);
     // Stores what has arrived; on a breach of the cap or a write error, marks the job failed
     // and aborts the transfer.

@@ -2,8 +2,7 @@
 
 #include "appentry.h"
 #include "planlevel.h"
-
-#include <QSettings>
+#include "sharedsettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +13,7 @@ struct KelvoState
 {
     QString dataFolder; // with a final '/'
     QString settingsFilePath;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SharedSettings> settings;
     ProfileTable profiles;
     std::uint16_t refreshSeconds = 60; // the check interval
     AppList apps;

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -47,6 +49,9 @@ MainWindow::MainWindow(const MainWindowContext &context)
     }
     download->setSettings(downloads);
     connect(download.get(), &Download::downloadCompleted, this, &MainWindow::downloadCompleted);
+    // Started installers keep their download folders; those of earlier runs go now.
+    m_context.platform.shell->removeOldDownloads(
+        QDir::tempPath(), Download::folderPrefix(), Download::leftFolderAgeSecs);
     ui->setupUi(this);
     // Not translated: a second start and the installer find the running program by this title.
     setWindowTitle(QStringLiteral("Kelvaro"));
@@ -126,6 +131,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (exitConfirmed) {
         event->accept();
+        // Qt ends the loop by itself only when the last visible window closes; a window hidden
+        // in the tray is not one.
+        QCoreApplication::quit();
         return;
     }
     // Closing only sends the window away; Exit ends the program.

@@ -75,6 +75,9 @@ void MainWindow::downloadCompleted(const QString &fileName)
             download->release(fileName);
             return;
         }
+        // Elevation may still be asking for the password when this window is gone; a later
+        // start clears the folder.
+        download->keep(fileName);
         saveSettings();
         exitConfirmed = true;
         QTimer::singleShot(0, this, &QWidget::close);

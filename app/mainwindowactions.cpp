@@ -140,8 +140,10 @@ void MainWindow::on_powerOptions_clicked()
     QStringList arguments;
     if (!m_context.platform.shell->powerOptionsCommand(&program, &arguments)
         || !QProcess::startDetached(program, arguments))
-        showMessage(
-            QMessageBox::Critical, tr("System Error\n\nThe Windows Power Options failed to open."));
+        showMessage(QMessageBox::Critical,
+            m_context.platform.shell->powerOptionsAreWindows()
+                ? tr("System Error\n\nThe Windows Power Options failed to open.")
+                : tr("System Error\n\nThe power settings failed to open."));
 }
 
 void MainWindow::on_helpButton_clicked()

@@ -65,8 +65,9 @@ void loadProfiles(KelvoState &state)
 
 void loadSettings(KelvoState &state, IconChoice &icons)
 {
+    // Takes in what other users' kelvo wrote meanwhile.
+    state.settings->syncShared();
     QSettings &settings = *state.settings;
-    settings.sync();
     bool rewrite = false;
 
     const QString iconsText = trimmedLower(settings, "GUI/Icons");

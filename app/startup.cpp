@@ -5,6 +5,7 @@
 #include "platform.h"
 #include "settingsstore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,19 +31,10 @@ bool openSettings(KelvoState &state, const SpecialFolders &folders, const QStrin
     if (state.dataFolder.isEmpty())
         return false;
     state.settingsFilePath = state.dataFolder + QLatin1String("kelvo.ini");
-    // Anyone may plant something under the shared name: reading a pipe or device would block
-    // every start, so anything but a regular file counts as a settings file that cannot be
-    // written.
-    const QFileInfo file(state.settingsFilePath);
-    if (file.exists() && !file.isFile())
+    if (!QDir().mkpath(state.dataFolder))
         return false;
-    state.settings = std::make_unique<QSettings>(state.settingsFilePath, QSettings::IniFormat);
-    // The check creates the folder when it is missing.
-    if (!state.settings->isWritable()) {
-        state.settings.reset();
-        return false;
-    }
-    return true;
+    state.settings = SharedSettings::open(state.settingsFilePath);
+    return state.settings != nullptr;
 }
 
 SwitchOutcome applySwitch(const KelvoState &state, PlanLevel level, PowerSwitch &power)

@@ -9,9 +9,9 @@ struct Platform;
 // The level a command-line switch asks for, or -1 when the argument is no switch.
 int parseSwitch(const QString &argument);
 
-// Derives the state's data folder and settings file and opens its settings object on them.
-// False, with no settings object, when the data folder is unknown or the settings file cannot
-// be written.
+// Derives the state's data folder and settings file, creates the folder when it is missing and
+// opens the settings object on them. False, with no settings object, when the data folder is
+// unknown or cannot be made, or the settings file cannot be written (SharedSettings::open).
 bool openSettings(KelvoState &state, const SpecialFolders &folders, const QString &programDir);
 
 // What a switch achieved; scripts learn it from the exit code.

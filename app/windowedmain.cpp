@@ -28,14 +28,15 @@ int runMainWindow(Platform &platform, KelvoState &state)
     AppDialogs dialogs(state, platform, *icons);
     auto window = std::make_unique<MainWindow>(MainWindowContext(state, platform, *icons, dialogs));
     window->setVisible(true);
-    // Later starts in this session hand their restore request to this window.
-    platform.singleInstance->become([w = window.get()] { w->showMainDlg(); });
-    // A logout or kill leaves the control file's scheme behind and ends as Exit does.
+    // A logout or kill leaves the control file's scheme behind and ends as Exit does; in place
+    // before the instance is announced, so one sent as soon as it can be found is not fatal.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, window.get(), [w = window.get()] {
         w->restoreSchemeOnExit();
         QCoreApplication::exit(0);
     });
+    // Later starts in this session hand their restore request to this window.
+    platform.singleInstance->become([w = window.get()] { w->showMainDlg(); });
     const int result = QApplication::exec();
     window.reset();
     state.settings.reset();

@@ -84,8 +84,9 @@ int ActionPage::uninstall()
         QString relative = data.mid(common.size());
         relative.chop(1);
         relative.truncate(qMax(0, relative.lastIndexOf(QLatin1Char('/'))));
-        if (!relative.isEmpty())
-            QDir(common).rmpath(relative);
+        // Folder by folder upwards while empty, each reached as the deletion reaches it.
+        while (!relative.isEmpty() && engine.removeEmptyFolder(common + relative))
+            relative.truncate(qMax(0, relative.lastIndexOf(QLatin1Char('/'))));
     }
 
     // setup runs from this folder: its own file and the folder stay for the self-removal.
@@ -112,8 +113,7 @@ int ActionPage::install()
         // Without the common data folder kelvo could not keep its settings anywhere.
         if (w->dataFolder.isEmpty())
             return 1;
-        QDir().mkpath(w->dataFolder);
-        if (!engine.grantFolderAccess(w->dataFolder, true))
+        if (!engine.makeFolder(w->dataFolder) || !engine.grantFolderAccess(w->dataFolder, true))
             return 1;
     }
     m_form.progress->setValue(3);
@@ -136,12 +136,15 @@ int ActionPage::install()
         movedAside
             = hadTarget && !hadBackup && !QFileInfo::exists(target) && QFileInfo(backup).isDir();
     }
-    QDir().mkpath(w->programFolder);
+    // Nothing is copied into a folder reached through a link or another user's folder.
+    const bool folderMade = engine.makeFolder(w->programFolder);
     m_form.progress->setValue(5);
 
     const QStringList files = productFiles();
     int code = 0;
-    if (engine.checkFiles(files) != files.size()) {
+    if (!folderMade) {
+        code = 3;
+    } else if (engine.checkFiles(files) != files.size()) {
         code = 2;
     } else if (engine.copyFiles(5, 90) != files.size()) {
         code = 3;
@@ -179,7 +182,8 @@ void ActionPage::restoreBackup(int code, const QStringList &oldEntry)
     InstallEngine &engine = *w->engine;
     const QString target = withoutSlash(w->programFolder);
     engine.removePath(w->programFolder, true);
-    if (QFileInfo::exists(target) || !QDir().rename(target + QLatin1String(".backup"), target))
+    if (QFileInfo::exists(target)
+        || !engine.renameFolder(target + QLatin1String(".backup"), target))
         return;
     // The links are remade only where the failed step had already taken them away.
     if (code == 4)

@@ -51,7 +51,13 @@ PathValidator::PathValidator(QObject *parent)
 
 QValidator::State PathValidator::validate(QString &input, int &) const
 {
-    return isValidPath(input, true, false) ? Acceptable : Invalid;
+    if (isValidPath(input, true, false))
+        return Acceptable;
+    // A relative folder stays as typed, for leaving the page to refuse: dropping its keystrokes
+    // until a separator came turned "opt/x/" into "/x/".
+    if (!input.startsWith(QLatin1Char('/')) && isValidPath(QLatin1Char('/') + input, true, false))
+        return Intermediate;
+    return Invalid;
 }
 
 ActionPage::ActionPage()

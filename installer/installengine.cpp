@@ -2,6 +2,7 @@
 
 #include "blocktransfer.h"
 #include "fileplacement.h"
+#include "foldertree.h"
 #include "specialfolders.h"
 
 #include <QDateTime>
@@ -311,7 +312,7 @@ int InstallEngine::backupTarget(int start, int end)
     }
     // A backup left from an earlier run blocks the rename; the job then copies over the
     // old folder, so this still counts as a backup.
-    if (!QDir().rename(m_targetDir.left(m_targetDir.size() - 1), backupPath()))
+    if (!m_system.tree->rename(m_targetDir.left(m_targetDir.size() - 1), backupPath()))
         report("Error: Renaming directory (%1) failed", m_targetDir);
     m_backupMade = true;
     m_progressBar.set(end);
@@ -334,28 +335,33 @@ bool InstallEngine::removePath(const QString &path, bool quiet)
 {
     // A link goes as a link, also when named with a final '/': nothing it points to is
     // touched.
-    QString bare = path;
-    while (bare.size() > 1 && bare.endsWith(QLatin1Char('/')))
-        bare.chop(1);
-    const QFileInfo info(bare);
-    if (!info.isDir() || info.isSymLink()) {
-        if (QFile::remove(bare) || quiet)
-            return true;
-        report("Error: Removal of file (%1) failed", path);
-        return false;
+    FolderTree::Failure failed;
+    if (!quiet) {
+        failed = [this](const QString &what, bool folder) {
+            report(folder ? "Error: Removal of directory (%1) failed"
+                          : "Error: Removal of file (%1) failed",
+                what);
+        };
     }
+    return m_system.tree->remove(path, failed) || quiet;
+}
 
-    const QString folder = withSlash(path);
-    const QStringList entries = QDir(folder).entryList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot,
-        QDir::Unsorted);
-    for (const QString &entry : entries)
-        removePath(folder + entry, quiet);
-
-    if (QDir().rmdir(folder) || quiet)
+bool InstallEngine::makeFolder(const QString &path)
+{
+    if (m_system.tree->makeFolders(path, 0755))
         return true;
-    report("Error: Removal of directory (%1) failed", folder);
+    report("Error: Creating directory (%1) failed", path);
     return false;
+}
+
+bool InstallEngine::removeEmptyFolder(const QString &path)
+{
+    return m_system.tree->removeEmptyFolder(path);
+}
+
+bool InstallEngine::renameFolder(const QString &from, const QString &to)
+{
+    return m_system.tree->rename(from, to);
 }
 
 QString InstallEngine::folderPath(int csidl) const { return m_system.folders->folderPath(csidl); }

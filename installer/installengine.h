@@ -9,6 +9,7 @@ struct AdminRule;
 class BlockTransfer;
 class QFile;
 class FilePlacement;
+class FolderTree;
 class FolderAccess;
 class PdfAssociation;
 class QObject;
@@ -22,6 +23,7 @@ struct EngineSystem
     const SpecialFolders *folders = nullptr;
     BlockTransfer *transfer = nullptr; // moves file contents inside the system where it can
     const FilePlacement *placement = nullptr;
+    const FolderTree *tree = nullptr; // every folder made, renamed or deleted
     ShellLinks *links = nullptr;
     FolderAccess *access = nullptr;
     const PdfAssociation *pdf = nullptr;
@@ -83,9 +85,16 @@ public:
     // Deletes the backup made by backupTarget; 0, NothingToDo when none was made,
     // PreconditionMissing without a target.
     int removeBackup(int start, int end);
-    // Deletes a file, a link (never what it points to) or a folder tree. False when anything
-    // resisted, unless quiet.
+    // Deletes a file, a link (never what it points to) or a folder tree, entering no link at
+    // any depth (see FolderTree). False when anything resisted, unless quiet.
     bool removePath(const QString &path, bool quiet);
+    // Makes a folder and its missing parents, each new one 0755 whatever the umask, never
+    // through a link or another user's folder; false after reporting when that failed.
+    bool makeFolder(const QString &path);
+    // Deletes the folder when it is empty; false when it stays.
+    bool removeEmptyFolder(const QString &path);
+    // Renames a folder within its folder, never over anything; false when nothing moved.
+    bool renameFolder(const QString &from, const QString &to);
 
     // The special folder with '/' separators and a final '/'; empty when unknown.
     QString folderPath(int csidl) const;

@@ -3,6 +3,7 @@
 
 #include "adminlaunch.h"
 #include "folderaccess.h"
+#include "foldertree.h"
 #include "pdfassociation.h"
 #include "shelllinks.h"
 
@@ -37,7 +38,9 @@ bool InstallEngine::createShellLink(const QString &target, const QString &argume
     link.iconFile = iconFile;
     link.iconIndex = iconIndex;
     link.showCommand = showCommand;
-    return m_system.links->save(link, linkFile);
+    // Never written behind a link or into a folder another user could swap.
+    return m_system.tree->isSafeFolder(QFileInfo(linkFile).path())
+        && m_system.links->save(link, linkFile);
 }
 
 QString InstallEngine::shellLinkSuffix() const { return m_system.links->fileSuffix(); }

@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    prepareSetupProcess();
     QApplication application(argc, argv);
 
     QTranslator qtTranslator;
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(programIcon());
 
     const std::unique_ptr<Platform> platform = createPlatform();
-    addDesktopParts(*platform);
+    addSetupParts(*platform);
     WizardSystem system;
     system.lock = platform->installerLock.get();
     system.rights = platform->rights.get();
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     if (system.runningProgram.isEmpty())
         system.runningProgram = QCoreApplication::applicationFilePath();
     system.placement = platform->placement.get();
+    system.tree = platform->tree.get();
     system.links = platform->links.get();
     system.access = platform->access.get();
     system.pdf = platform->pdf.get();

@@ -1,15 +1,18 @@
 #include "mywizard.h"
 
 #include "actionpage.h"
+#include "adminlaunch.h"
 #include "adminrights.h"
 #include "applicationpresence.h"
 #include "displayscale.h"
 #include "icontheme.h"
+#include "installdetection.h"
 #include "installengine.h"
 #include "installerlock.h"
 #include "licensepage.h"
 #include "selfremoval.h"
 #include "systemuifont.h"
+#include "uninstallentry.h"
 #include "wizardmessage.h"
 
 #include <QAbstractButton>
@@ -53,7 +56,7 @@ MyWizard::MyWizard(const WizardSystem &system)
 
     const QString refused = refusal(otherInstaller, system);
     if (!refused.isEmpty()) {
-        showMessage(QMessageBox::Critical, refused);
+        showMessage(QMessageBox::Critical, refused, rightsHint(refused, system));
         processState = ProcessState::Aborted;
         QTimer::singleShot(0, this, &MyWizard::accept);
         return;
@@ -63,6 +66,7 @@ MyWizard::MyWizard(const WizardSystem &system)
     parts.folders = m_system.folders;
     parts.transfer = m_system.transfer;
     parts.placement = m_system.placement;
+    parts.tree = m_system.tree;
     parts.links = m_system.links;
     parts.access = m_system.access;
     parts.pdf = m_system.pdf;
@@ -99,13 +103,35 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
             "The minimum Windows version required to\ninstall this application is Windows Vista!");
     if (!system.rights || !system.rights->isAdministrator())
         return tr("You need administrator rights to run this installer application!");
+    // The program this installer would replace: the registered copy, else the one in the
+    // folder it installs to. A program of that name elsewhere is none of its business.
+    const QStringList entry = system.uninstall
+        ? UninstallEntry::read(*system.uninstall, QLatin1String(Product::productName))
+        : QStringList();
+    const QString program
+        = detectInstallation(entry, system.runningProgram, system.folders).programFolder
+        + QLatin1String(Product::shortName);
     if (system.application
-        && system.application->isRunning(
-            QLatin1String(Product::productName), QLatin1String(Product::shortName)))
+        && system.application->isRunning(QLatin1String(Product::productName), program))
         return tr(
             "The %1 application is currently active.\nPlease exit it, then restart this installer.")
             .arg(QLatin1String(Product::productName));
     return QString();
+}
+
+QString MyWizard::rightsHint(const QString &refused, const WizardSystem &system) const
+{
+    if (!system.adminLaunch || system.runningProgram.isEmpty()
+        || refused != tr("You need administrator rights to run this installer application!"))
+        return QString();
+    // Where the system asks for the rights on the program's behalf, say how to go that way.
+    QString target;
+    QString arguments;
+    system.adminLaunch->linkCommand(system.runningProgram, &target, &arguments);
+    if (target == system.runningProgram)
+        return QString();
+    // The menu's uninstall entry goes this way by itself; a first installation has no entry yet.
+    return tr("Start it with administrator rights:\n%1 %2").arg(target, arguments);
 }
 
 void MyWizard::setUpButtons()

@@ -15,6 +15,7 @@ class AdminRights;
 class ApplicationPresence;
 class BlockTransfer;
 class FilePlacement;
+class FolderTree;
 class FolderAccess;
 class InstallEngine;
 class InstallerLock;
@@ -36,6 +37,7 @@ struct WizardSystem
     // The running program file, '/' separators; tests stand in for an installed copy with it.
     QString runningProgram;
     const FilePlacement *placement = nullptr;
+    const FolderTree *tree = nullptr;
     ShellLinks *links = nullptr;
     FolderAccess *access = nullptr;
     const PdfAssociation *pdf = nullptr;
@@ -100,6 +102,9 @@ private:
     void setUpButtons();
     // The first start-up refusal that applies; empty when the installer may run.
     QString refusal(bool otherInstaller, const WizardSystem &system) const;
+    // For a refusal for want of rights where the system can ask for them: how to start the
+    // installer that way. Empty otherwise.
+    QString rightsHint(const QString &refused, const WizardSystem &system) const;
 
     const WizardSystem m_system;
 };

@@ -62,7 +62,7 @@ bool Shortcuts::create()
     remove();
     const QString menu = menuFolder();
     const QString startup = startupLink();
-    if (menu.isEmpty() || startup.isEmpty() || !QDir().mkpath(menu))
+    if (menu.isEmpty() || startup.isEmpty() || !m_engine.makeFolder(menu))
         return false;
 
     const QString program = m_programFolder + Product::programFiles().constFirst();
@@ -70,7 +70,9 @@ bool Shortcuts::create()
             program, QString(), m_programFolder, QString(), QString(), 0, 0, mainLink()))
         return false;
     // Windows always has the logon folder; a fresh system root may not.
-    if (!QDir().mkpath(QFileInfo(startup).path()) || !QFile::copy(mainLink(), startup))
+    if (!m_engine.makeFolder(QFileInfo(startup).path())
+        || !m_engine.createShellLink(
+            program, QString(), m_programFolder, QString(), QString(), 0, 0, startup))
         return false;
 
     const QString setup = m_programFolder + Product::setupFiles().constFirst();
@@ -114,8 +116,10 @@ void Shortcuts::remove()
         }
     }
     const QString startup = startupLink();
-    if (!startup.isEmpty())
-        QFile::remove(startup);
+    // A folder of that name is not ours to delete.
+    const QFileInfo startupInfo(startup);
+    if (!startup.isEmpty() && (!startupInfo.isDir() || startupInfo.isSymLink()))
+        m_engine.removePath(startup, true);
     m_engine.revokeAdminStart(QLatin1String(Product::setupRuleId));
 }
 

@@ -8,6 +8,7 @@
 #include "desktopshell.h"
 #include "fileplacement.h"
 #include "folderaccess.h"
+#include "foldertree.h"
 #include "foregroundwindow.h"
 #include "hostfacts.h"
 #include "installerlock.h"
@@ -41,6 +42,7 @@ struct Platform
     std::unique_ptr<BlockTransfer> transfer;
     std::unique_ptr<UninstallRegistry> uninstall;
     std::unique_ptr<FilePlacement> placement;
+    std::unique_ptr<FolderTree> tree;
     std::unique_ptr<ShellLinks> links;
     std::unique_ptr<FolderAccess> access;
     std::unique_ptr<PdfAssociation> pdf;
@@ -64,3 +66,11 @@ std::unique_ptr<Platform> createPlatform();
 // Adds the desktop parts (library kelvaro_platform_desktop); call once a GUI application
 // object exists.
 void addDesktopParts(Platform &platform);
+// Readies setup's environment before its application object exists, as pkexec starts it
+// without a session: no session bus to be launched for it, no runtime folder to be made in
+// the shared temporary folder. Where the system needs nothing, does nothing.
+void prepareSetupProcess();
+
+// Adds only the desktop part the installer asks (the host facts): it makes nothing in the
+// temporary folder, as the single-instance part would.
+void addSetupParts(Platform &platform);

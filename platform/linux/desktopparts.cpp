@@ -16,3 +16,5 @@ void addDesktopParts(Platform &platform)
     platform.shell = std::make_unique<XdgDesktopShell>();
     platform.trust = std::make_unique<OpenSslInstallerTrust>();
 }
+
+void addSetupParts(Platform &platform) { platform.host = std::make_unique<LinuxHostFacts>(); }

@@ -1,5 +1,7 @@
 #include "keyfileuninstall.h"
 
+#include "posixfoldertree.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -238,7 +240,8 @@ private:
 } // namespace
 
 KeyFileUninstallRegistry::KeyFileUninstallRegistry(const QString &root)
-    : m_folder(root + QLatin1String("var/lib/uninstall/"))
+    : m_root(root)
+    , m_folder(root + QLatin1String("var/lib/uninstall/"))
 {
 }
 
@@ -248,11 +251,7 @@ std::unique_ptr<UninstallKey> KeyFileUninstallRegistry::createKey(const QString 
         return nullptr;
     const QString folder = m_folder.chopped(1);
     if (!isRealFolder(folder)) {
-        if (entryAt(folder) != Entry::Missing || !QDir().mkpath(folder)
-            || !QFile::setPermissions(folder,
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                    | QFileDevice::ExeOther))
+        if (entryAt(folder) != Entry::Missing || !PosixFolderTree(m_root).makeFolders(folder, 0755))
             return nullptr;
     }
     const QString path = m_folder + keyName + QLatin1String(".ini");

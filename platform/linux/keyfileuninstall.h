@@ -21,5 +21,6 @@ public:
     QString folder() const { return m_folder; }
 
 private:
+    QString m_root;
     QString m_folder;
 };

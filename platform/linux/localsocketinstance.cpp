@@ -9,10 +9,13 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +54,38 @@ bool peerIsUs(qintptr descriptor)
 
 int remaining(const QDeadlineTimer &deadline) { return int(deadline.remainingTime()); }
 
+enum class Lock { Taken, Busy, Failed };
+
+// An exclusive flock on the file at path, kept open in *fd.
+Lock lockFile(const QByteArray &path, int *fd)
+{
+    if (*fd < 0)
+        *fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (*fd < 0)
+        return Lock::Failed;
+    if (::flock(*fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::Taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? Lock::Busy : Lock::Failed;
+}
+
+// The abstract name bound by a socket kept in *fd; the kernel frees it with its holder.
+Lock lockAbstractName(const QByteArray &name, int *fd)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) + 1 > sizeof address.sun_path)
+        return Lock::Failed;
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    if (*fd < 0)
+        *fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (*fd < 0)
+        return Lock::Failed;
+    if (::bind(*fd, reinterpret_cast<const sockaddr *>(&address), length) == 0)
+        return Lock::Taken;
+    return errno == EADDRINUSE ? Lock::Busy : Lock::Failed;
+}
+
 } // namespace
 
 // An exclusive flock on a file beside the socket: the kernel drops it with its holder, so a
@@ -73,6 +108,16 @@ private:
 LocalSocketInstance::LocalSocketInstance()
     : LocalSocketInstance(defaultFolder(), socketName())
 {
+    if (m_folder.isEmpty()) {
+        m_abstract = true;
+        m_path = abstractServerName(socketName());
+    }
+}
+
+LocalSocketInstance::LocalSocketInstance(AbstractName, const QString &name)
+    : m_abstract(true)
+    , m_path(abstractServerName(name))
+{
 }
 
 LocalSocketInstance::LocalSocketInstance(const QString &folder, const QString &name)
@@ -91,11 +136,13 @@ bool LocalSocketInstance::handOver()
     // Delivery works without the lock; it only keeps the following become() in step.
     if (!m_lock)
         takeLock();
-    if (entryAt(m_path) != Entry::OurSocket)
+    if (!m_abstract && entryAt(m_path) != Entry::OurSocket)
         return false;
 
     const QDeadlineTimer deadline(handOverMs);
     QLocalSocket socket;
+    if (m_abstract)
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(m_path);
     // The file may be ours while the listener is not: ask the kernel who listens.
     if (!socket.waitForConnected(remaining(deadline)) || !peerIsUs(socket.socketDescriptor()))
@@ -122,7 +169,7 @@ bool LocalSocketInstance::become(std::function<void()> onRestoreRequest)
         return false;
     const std::unique_ptr<StartLock> lock = std::move(m_lock);
 
-    switch (entryAt(m_path)) {
+    switch (m_abstract ? Entry::Absent : entryAt(m_path)) {
     case Entry::Absent:
         break;
     case Entry::Other:
@@ -145,7 +192,9 @@ bool LocalSocketInstance::become(std::function<void()> onRestoreRequest)
     }
 
     auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // An abstract name has no file to guard: the peer check below is all there is.
+    server->setSocketOptions(
+        m_abstract ? QLocalServer::AbstractNamespaceOption : QLocalServer::UserAccessOption);
     if (!server->listen(m_path))
         return false;
     QLocalServer *raw = server.get();
@@ -164,7 +213,8 @@ void LocalSocketInstance::accept(QLocalSocket *socket)
         socket->abort();
         socket->deleteLater();
     };
-    // The socket file admits only us, but the superuser connects anyway.
+    // The socket file admits only us, but the superuser connects anyway; an abstract name
+    // admits anyone.
     if (!peerIsUs(socket->socketDescriptor())) {
         drop();
         return;
@@ -205,6 +255,8 @@ void LocalSocketInstance::accept(QLocalSocket *socket)
 
 bool LocalSocketInstance::folderIsSafe() const
 {
+    if (m_abstract)
+        return true;
     if (m_folder.isEmpty())
         return false;
     struct stat st;
@@ -214,19 +266,19 @@ bool LocalSocketInstance::folderIsSafe() const
 
 bool LocalSocketInstance::takeLock()
 {
-    const int fd = ::open(QFile::encodeName(m_path + QLatin1String(".lock")).constData(),
-        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
     // The file stays: removing it would let two starts lock two different files.
-    auto lock = std::make_unique<StartLock>(fd);
+    const QByteArray name = QFile::encodeName(m_path + QLatin1String(".lock"));
+    int fd = -1;
     const QDeadlineTimer deadline(lockWaitMs);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
-            return false;
+    Lock state;
+    while ((state = m_abstract ? lockAbstractName(name, &fd) : lockFile(name, &fd)) == Lock::Busy
+        && !deadline.hasExpired())
         QThread::msleep(lockPollMs);
-    }
-    m_lock = std::move(lock);
+    if (fd >= 0 && state != Lock::Taken)
+        ::close(fd);
+    if (state != Lock::Taken)
+        return false;
+    m_lock = std::make_unique<StartLock>(fd);
     return true;
 }
 
@@ -247,6 +299,13 @@ QString LocalSocketInstance::defaultFolder()
         || (st.st_mode & 07777) != 0700)
         return QString();
     return folder;
+}
+
+QString LocalSocketInstance::abstractServerName(const QString &name)
+{
+    // Absolute: Qt would put a relative name below the temporary folder, which TMPDIR changes.
+    // Only the superuser could make "/kelvaro", so a file Qt may look for there is never one.
+    return QStringLiteral("/kelvaro/") + name;
 }
 
 QString LocalSocketInstance::socketName()

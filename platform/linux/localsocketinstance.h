@@ -9,19 +9,29 @@
 class QLocalServer;
 class QLocalSocket;
 
-// A local socket in a folder only this user can write to. The instance answers the request
-// "KELVARO-RESTORE\n" with "KELVARO-OK\n"; anything else, or a peer of another user, is dropped.
-// Starts take an flock on "<name>.lock" beside the socket. A false handOver() keeps it until
-// become() or destruction, so that two starts at once cannot both miss each other: one becomes
-// the instance, the other then hands over.
+// A local socket in a folder only this user can write to, or else a socket of that name in the
+// abstract namespace. The instance answers the request "KELVARO-RESTORE\n" with "KELVARO-OK\n";
+// anything else, or a peer of another user, is dropped.
+// Starts take a lock: an flock on "<name>.lock" beside the socket, or the abstract name
+// "<name>.lock" bound. A false handOver() keeps it until become() or destruction, so that two
+// starts at once cannot both miss each other: one becomes the instance, the other then hands
+// over. Any user can bind an abstract name: one taken by another user is never taken for ours
+// (the kernel's word on the peer decides), and this start then runs alone.
 class LocalSocketInstance : public SingleInstance
 {
 public:
-    // Uses defaultFolder() and socketName() from this process's environment.
+    struct AbstractName
+    {
+    };
+
+    // Uses defaultFolder() and socketName() from this process's environment; the abstract
+    // namespace when there is no such folder (another user made it first, say).
     LocalSocketInstance();
     // No instance handling (both calls answer false) unless folder is a real folder of ours
     // that group and others cannot write to; an empty folder counts as none.
     LocalSocketInstance(const QString &folder, const QString &name);
+    // The abstract namespace, below a prefix of the program's.
+    LocalSocketInstance(AbstractName, const QString &name);
     ~LocalSocketInstance() override;
 
     bool handOver() override;
@@ -34,6 +44,8 @@ public:
     // name, else "-"; characters other than letters, digits, '.', '_' and '-' become '_'.
     static QString socketName();
     static QString socketNameFor(unsigned uid, const QString &sessionId, const QString &display);
+    // The server name, for a socket in the abstract namespace, of name.
+    static QString abstractServerName(const QString &name);
 
 private:
     class StartLock;
@@ -42,6 +54,7 @@ private:
     bool takeLock();
     void accept(QLocalSocket *socket);
 
+    bool m_abstract = false;
     QString m_folder;
     QString m_path;
     std::unique_ptr<StartLock> m_lock;

@@ -24,6 +24,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/polkitadminlaunch.h
     ${CMAKE_CURRENT_LIST_DIR}/posixfileplacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/posixfileplacement.h
+    ${CMAKE_CURRENT_LIST_DIR}/posixfoldertree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/posixfoldertree.h
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerprofiles.h
     ${CMAKE_CURRENT_LIST_DIR}/procprocesses.cpp

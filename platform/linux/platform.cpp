@@ -8,6 +8,7 @@
 #include "linuxfolders.h"
 #include "polkitadminlaunch.h"
 #include "posixfileplacement.h"
+#include "posixfoldertree.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
 #include "procrunningprogram.h"
@@ -15,6 +16,10 @@
 #include "xdgpdfassociation.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +53,26 @@ private:
 
 } // namespace
 
+void prepareSetupProcess()
+{
+    // libdbus would launch a session bus for root through DISPLAY, whose dbus-launch and
+    // daemon outlive setup. An address nothing can serve stops that; setup needs no session
+    // bus.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    // Qt looks for a display server's socket in the runtime folder and without one makes
+    // <tmp>/runtime-root. Root's own, beside the installer lock, is reused from run to run.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && ::geteuid() == 0) {
+        const QString root = LinuxFolders::rootFromEnvironment();
+        const QString run = LockFileInstallerLock::lockFolderBelow(root);
+        const QString folder = run + QLatin1String("/kelvaro-setup");
+        const PosixFolderTree tree(root);
+        if (tree.makeFolders(run, 0755) && tree.makeFolders(folder, 0700)
+            && ::chmod(QFile::encodeName(folder).constData(), 0700) == 0)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    }
+}
+
 std::unique_ptr<Platform> createPlatform()
 {
     auto platform = std::make_unique<Platform>();
@@ -60,11 +85,14 @@ std::unique_ptr<Platform> createPlatform()
     platform->resources = std::make_unique<EnvStrings>();
     platform->processes = std::make_unique<ProcProcesses>();
     platform->program = std::make_unique<ProcRunningProgram>();
-    platform->installerLock = std::make_unique<LockFileInstallerLock>(QDir::tempPath());
+    // Where only root writes: a lock in the shared temporary folder could be planted by anyone.
+    platform->installerLock = std::make_unique<LockFileInstallerLock>(
+        root, LockFileInstallerLock::lockFolderBelow(root));
     platform->rights = std::make_unique<EuidAdminRights>();
-    platform->application = std::make_unique<ProcessApplicationPresence>(*platform->processes);
+    platform->application = std::make_unique<ProcessApplicationPresence>();
     platform->transfer = std::make_unique<SendfileTransfer>();
     platform->placement = std::make_unique<PosixFilePlacement>();
+    platform->tree = std::make_unique<PosixFolderTree>(root);
     platform->links = std::make_unique<DesktopEntryLinks>();
     platform->access = std::make_unique<AclFolderAccess>();
     platform->pdf = std::make_unique<XdgPdfAssociation>();

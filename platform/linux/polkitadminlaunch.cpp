@@ -1,6 +1,7 @@
 #include "polkitadminlaunch.h"
 
 #include "desktopentrylinks.h"
+#include "posixfoldertree.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ bool PolkitAdminLaunch::allow(const AdminRule &rule)
     if (!isValidId(rule.id) || !QFileInfo(rule.program).isAbsolute())
         return false;
     const QString folder = actionFolder();
-    if (!QDir().mkpath(folder))
+    if (!PosixFolderTree(m_root).makeFolders(folder, 0755))
         return false;
     const QString file = actionFile(rule.id);
     // A link here would have the rule written wherever it points.

@@ -2,16 +2,95 @@
 
 #include "xdgapplications.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// PATH's absolute folders: a relative one would make what runs depend on the current folder.
+QStringList absolutePathFolders()
+{
+    QStringList folders;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+bool isDownloadName(const char *name, const QByteArray &prefix)
+{
+    if (std::strncmp(name, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    const char *rest = name + prefix.size();
+    for (int i = 0; i < 6; ++i) {
+        const char c = rest[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return rest[6] == '\0';
+}
+
+// Empties and removes the folder name below parent if it is still the one seen as expected and
+// holds nothing but files and links.
+bool removeDownloadFolder(int parent, const char *name, const struct stat &expected)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_dev != expected.st_dev || st.st_ino != expected.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QList<QByteArray> entries;
+    bool plain = true;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat child;
+        if (::fstatat(fd, entry->d_name, &child, AT_SYMLINK_NOFOLLOW) != 0
+            || !(S_ISREG(child.st_mode) || S_ISLNK(child.st_mode))) {
+            plain = false;
+            break;
+        }
+        entries << QByteArray(entry->d_name);
+    }
+    bool removed = plain;
+    for (const QByteArray &entry : std::as_const(entries)) {
+        if (removed && ::unlinkat(fd, entry.constData(), 0) != 0)
+            removed = false;
+    }
+    ::closedir(dir);
+    return removed && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
+// The program in an absolute PATH folder, or empty.
+QString findOnPath(const QString &program)
+{
+    const QStringList folders = absolutePathFolders();
+    // findExecutable searches the whole PATH when given no folders.
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(program, folders);
+}
+
+} // namespace
 
 XdgDesktopShell::XdgDesktopShell(const QString &elevation, bool (*administrator)())
     : m_elevation(elevation)
@@ -28,7 +107,9 @@ bool XdgDesktopShell::openDocument(const QString &path)
         return false;
     if (!hasApplicationFor(QMimeDatabase().mimeTypeForFile(file).name()))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    // Not QDesktopServices: it looks the opener up through every PATH entry, relative ones too.
+    const QString opener = findOnPath(QStringLiteral("xdg-open"));
+    return !opener.isEmpty() && QProcess::startDetached(opener, { file.absoluteFilePath() });
 }
 
 bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *arguments) const
@@ -43,18 +124,8 @@ bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *argumen
         { "systemsettings", "kcm_powerdevilprofilesconfig" },
         { "xfce4-power-manager-settings", nullptr },
     };
-    // A relative folder in PATH would make the program depend on the current folder.
-    QStringList folders;
-    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(folder))
-            folders << folder;
-    }
-    // findExecutable searches the whole PATH when given no folders.
-    if (folders.isEmpty())
-        return false;
     for (const Candidate &candidate : candidates) {
-        const QString found
-            = QStandardPaths::findExecutable(QLatin1String(candidate.program), folders);
+        const QString found = findOnPath(QLatin1String(candidate.program));
         if (found.isEmpty())
             continue;
         *program = found;
@@ -88,4 +159,41 @@ bool XdgDesktopShell::startInstaller(const QString &path)
         arguments.prepend(env.filePath());
     arguments << path;
     return QProcess::startDetached(m_elevation, arguments, folder);
+}
+
+int XdgDesktopShell::removeOldDownloads(
+    const QString &folder, const QString &prefix, qint64 minAgeSecs)
+{
+    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    if (encodedPrefix.isEmpty() || encodedPrefix.contains('/'))
+        return 0;
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    const uid_t uid = ::getuid();
+    const time_t now = std::time(nullptr);
+    QList<QPair<QByteArray, struct stat>> found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isDownloadName(entry->d_name, encodedPrefix))
+            continue;
+        struct stat st;
+        // Another user's folder of that name, or one this user opened to others, is not ours.
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != uid || (st.st_mode & 077) != 0 || now - st.st_mtime < minAgeSecs)
+            continue;
+        found.append({ QByteArray(entry->d_name), st });
+    }
+    int removed = 0;
+    for (const auto &[name, st] : std::as_const(found)) {
+        if (removeDownloadFolder(fd, name.constData(), st))
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

@@ -16,14 +16,19 @@ public:
 
     // The opener itself reports nothing back, and asking it about a missing file or a type
     // nobody handles still "succeeds": those are answered here, from the desktop entries.
+    // xdg-open counts only in an absolute folder of PATH; false without one.
     bool openDocument(const QString &path) override;
     // The first of GNOME's, KDE's and Xfce's power settings programs found in an absolute
     // folder of PATH.
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override;
+    bool powerOptionsAreWindows() const override { return false; }
     // Makes the file executable by its owner alone and starts it detached in its folder:
     // directly for the administrator, else through the elevation program with the display
     // handed on, or directly when there is none (the installer then refuses by itself).
     bool startInstaller(const QString &path) override;
+    // Works through directory handles: a name swapped meanwhile is never followed.
+    int removeOldDownloads(
+        const QString &folder, const QString &prefix, qint64 minAgeSecs) override;
 
 private:
     QString m_elevation;

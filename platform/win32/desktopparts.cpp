@@ -16,3 +16,5 @@ void addDesktopParts(Platform &platform)
     platform.shell = std::make_unique<WinDesktopShell>();
     platform.trust = std::make_unique<WinInstallerTrust>();
 }
+
+void addSetupParts(Platform &platform) { platform.host = std::make_unique<WinHostFacts>(); }

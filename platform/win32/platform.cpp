@@ -22,6 +22,8 @@ public:
 
 } // namespace
 
+void prepareSetupProcess() { }
+
 std::unique_ptr<Platform> createPlatform()
 {
     auto platform = std::make_unique<Platform>();
@@ -37,6 +39,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->transfer = std::make_unique<NoBlockTransfer>();
     platform->uninstall = std::make_unique<WinUninstallRegistry>();
     platform->placement = std::make_unique<WinFilePlacement>();
+    platform->tree = std::make_unique<WinFolderTree>();
     platform->links = std::make_unique<WinShellLinks>();
     platform->access = std::make_unique<WinFolderAccess>();
     platform->pdf = std::make_unique<WinPdfAssociation>();

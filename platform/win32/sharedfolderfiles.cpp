@@ -32,3 +32,32 @@ bool overwriteFile(const QString &path, const QByteArray &bytes)
     return wincore::overwriteFile(
         nativePath(path), std::string(bytes.constData(), size_t(bytes.size())));
 }
+
+SharedFileState readSharedFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+{
+    bytes->clear();
+    std::string read;
+    const unsigned long cap
+        = static_cast<unsigned long>(qBound(qint64(0), maxBytes, qint64(0x7fffffff)));
+    const wincore::SharedFile found = wincore::readSharedFile(nativePath(path), cap, &read);
+    *bytes = QByteArray(read.data(), qsizetype(read.size()));
+    switch (found) {
+    case wincore::SharedFile::Missing:
+        return SharedFileState::Missing;
+    case wincore::SharedFile::Writable:
+        return SharedFileState::Writable;
+    case wincore::SharedFile::ReadOnly:
+        return SharedFileState::ReadOnly;
+    case wincore::SharedFile::Foreign:
+        return SharedFileState::Foreign;
+    case wincore::SharedFile::Refused:
+        break;
+    }
+    return SharedFileState::Refused;
+}
+
+QString privateFolder()
+{
+    // The temporary folder lies in the user's profile, which other users cannot write.
+    return QDir::tempPath();
+}

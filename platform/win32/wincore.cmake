@@ -10,6 +10,8 @@ add_library(kelvaro_wincore STATIC
     ${KELVARO_WINCORE_DIR}/fileidentity.h
     ${KELVARO_WINCORE_DIR}/folderacl.cpp
     ${KELVARO_WINCORE_DIR}/folderacl.h
+    ${KELVARO_WINCORE_DIR}/foldertree.cpp
+    ${KELVARO_WINCORE_DIR}/foldertree.h
     ${KELVARO_WINCORE_DIR}/foregroundprocess.cpp
     ${KELVARO_WINCORE_DIR}/foregroundprocess.h
     ${KELVARO_WINCORE_DIR}/installerstart.cpp

@@ -2,10 +2,12 @@
 
 #include "fileidentity.h"
 #include "folderacl.h"
+#include "foldertree.h"
 #include "pdfassociation.h"
 #include "shelllink.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <windows.h>
 
@@ -43,6 +45,40 @@ bool WinFilePlacement::identifyPath(const QString &path, Id *id) const
 bool WinFilePlacement::replace(const QString &from, const QString &to) const
 {
     return wincore::replaceFile(native(from), native(to));
+}
+
+bool WinFolderTree::makeFolders(const QString &path, int) const
+{
+    return wincore::makeFolders(native(path));
+}
+
+bool WinFolderTree::remove(const QString &path, const Failure &failed) const
+{
+    if (!wincore::hasRefusedPart(native(QFileInfo(path).path()))
+        && wincore::removeTree(native(path)))
+        return true;
+    if (failed)
+        failed(path, path.endsWith(u'/') || QFileInfo(path).isDir());
+    return false;
+}
+
+bool WinFolderTree::removeEmptyFolder(const QString &path) const
+{
+    return !wincore::hasRefusedPart(native(QFileInfo(path).path()))
+        && RemoveDirectoryW(native(path).c_str()) != 0;
+}
+
+bool WinFolderTree::rename(const QString &from, const QString &to) const
+{
+    // Without MOVEFILE_REPLACE_EXISTING nothing at to is replaced.
+    return QFileInfo(from).path() == QFileInfo(to).path()
+        && !wincore::hasRefusedPart(native(QFileInfo(from).path()))
+        && MoveFileExW(native(from).c_str(), native(to).c_str(), 0) != 0;
+}
+
+bool WinFolderTree::isSafeFolder(const QString &path) const
+{
+    return !wincore::hasRefusedPart(native(path));
 }
 
 QString WinShellLinks::fileSuffix() const { return QStringLiteral(".lnk"); }

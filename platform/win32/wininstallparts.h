@@ -2,6 +2,7 @@
 
 #include "fileplacement.h"
 #include "folderaccess.h"
+#include "foldertree.h"
 #include "pdfassociation.h"
 #include "shelllinks.h"
 
@@ -13,6 +14,18 @@ public:
     bool identifyHandle(int handle, Id *id) const override;
     bool identifyPath(const QString &path, Id *id) const override;
     bool replace(const QString &from, const QString &to) const override;
+};
+
+// Folders through the core: no reparse point entered or made through, each folder held
+// while it is emptied. Windows keeps the modes to the access lists, so mode plays no part.
+class WinFolderTree : public FolderTree
+{
+public:
+    bool makeFolders(const QString &path, int mode) const override;
+    bool remove(const QString &path, const Failure &failed = {}) const override;
+    bool removeEmptyFolder(const QString &path) const override;
+    bool rename(const QString &from, const QString &to) const override;
+    bool isSafeFolder(const QString &path) const override;
 };
 
 // Shell links (.lnk) through the shell's COM object.

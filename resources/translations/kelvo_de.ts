@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>Do you want to delete this application from the list?</source>
-        <translation>Möchten Sie den Eintrag für dieses Anwendung löschen?</translation>
+        <translation>Möchten Sie den Eintrag für diese Anwendung löschen?</translation>
     </message>
     <message>
         <source>Red</source>
@@ -153,7 +153,7 @@
         <source>Power schemes have been changed.
 Please check your setup.</source>
         <translation>Die Energiesparpläne haben sich geändert.
-Bitte überprüfen Sie ihre Einstellungen.</translation>
+Bitte überprüfen Sie Ihre Einstellungen.</translation>
     </message>
     <message>
         <source>%1 Version %2</source>
@@ -204,6 +204,14 @@ The Windows Power Options failed to open.</source>
         <translation>Systemfehler
 
 Die Windows Energieoptionen konnten nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>System Error
+
+The power settings failed to open.</source>
+        <translation>Systemfehler
+
+Die Energieeinstellungen konnten nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>Do you want to exit this application?</source>

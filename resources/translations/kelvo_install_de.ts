@@ -171,6 +171,12 @@ install this application is Windows Vista!</source>
         <translation>Sie benötigen Administratorrechte, um dieses Installationsprogramm auszuführen!</translation>
     </message>
     <message>
+        <source>Start it with administrator rights:
+%1 %2</source>
+        <translation>Starten Sie es mit Administratorrechten:
+%1 %2</translation>
+    </message>
+    <message>
         <source>The %1 application is currently active.
 Please exit it, then restart this installer.</source>
         <translation>Die %1 Anwendung läuft zur Zeit.

@@ -240,7 +240,7 @@ public:
     ProbeWindow *open()
     {
         state.dataFolder = dataFolder();
-        state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        state.settings = SharedSettings::open(path());
         MainWindowContext context(state, platform, *icons, runner ? *runner : dialogs);
         context.notificationArea = [this] { return notificationArea; };
         context.restoreThroughWindowState = restoreThroughWindowState;
@@ -312,13 +312,13 @@ public:
     // The file as another process would read it now.
     QVariant stored(const QString &key) const
     {
-        state.settings->sync();
+        state.settings->syncShared();
         return QSettings(path(), QSettings::IniFormat).value(key);
     }
 
     QStringList storedNames() const
     {
-        state.settings->sync();
+        state.settings->syncShared();
         QSettings file(path(), QSettings::IniFormat);
         QStringList names;
         const int n = file.beginReadArray(QStringLiteral("Applications"));
@@ -332,7 +332,7 @@ public:
 
     bool storedHasApplications() const
     {
-        state.settings->sync();
+        state.settings->syncShared();
         return QSettings(path(), QSettings::IniFormat)
             .childGroups()
             .contains(QStringLiteral("Applications"));

@@ -326,7 +326,7 @@ void TestMainWindowActions::setupCancelled()
     QCOMPARE(bench.dialogs.calls, QStringList { "setup" });
     QCOMPARE(window->scanTimerId, timer);
     QVERIFY(!bench.button("addButton")->icon().isNull());
-    bench.state.settings->sync();
+    bench.state.settings->syncShared();
     QVERIFY(file.seek(0));
     QCOMPARE(file.readAll(), before);
 }

@@ -153,11 +153,12 @@ void TestMainWindowHelp::powerOptions_data()
     QTest::addColumn<QString>("program"); // "stub": a script that notes its arguments
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("windows");
     QTest::newRow("settings program starts")
-        << "stub" << QStringList { "power", "with blank" } << true;
-    QTest::newRow("no settings program") << "" << QStringList() << false;
-    QTest::newRow("settings program cannot start")
-        << "/nonexistent/control.exe" << QStringList { "powercfg.cpl" } << false;
+        << "stub" << QStringList { "power", "with blank" } << true << false;
+    QTest::newRow("no settings program") << "" << QStringList() << false << false;
+    QTest::newRow("Power Options cannot start")
+        << "/nonexistent/control.exe" << QStringList { "powercfg.cpl" } << false << true;
 }
 
 void TestMainWindowHelp::powerOptions()
@@ -165,6 +166,7 @@ void TestMainWindowHelp::powerOptions()
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
     QFETCH(bool, starts);
+    QFETCH(bool, windows);
 
     MainWindowBench bench;
     const QString marker = bench.dir.filePath("arguments");
@@ -179,6 +181,7 @@ void TestMainWindowHelp::powerOptions()
     }
     bench.shell->powerProgram = program;
     bench.shell->powerArguments = arguments;
+    bench.shell->windowsPowerOptions = windows;
     bench.writeIni({});
     bench.open();
     MessageLog messages;
@@ -191,7 +194,8 @@ void TestMainWindowHelp::powerOptions()
         QCOMPARE(messages.shown, 1);
         QCOMPARE(messages.icon, QMessageBox::Critical);
         QCOMPARE(messages.text,
-            QStringLiteral("System Error\n\nThe Windows Power Options failed to open."));
+            windows ? QStringLiteral("System Error\n\nThe Windows Power Options failed to open.")
+                    : QStringLiteral("System Error\n\nThe power settings failed to open."));
     }
 }
 

@@ -150,19 +150,26 @@ void TestMainWindowTray::balloonClickOpensSetupOverTheWindow()
 void TestMainWindowTray::exitEntry_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("hidden");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("Yes ends") << int(QMessageBox::Yes) << true;
-    QTest::newRow("No keeps running") << int(QMessageBox::No) << false;
+    QTest::newRow("Yes ends") << int(QMessageBox::Yes) << false << true;
+    QTest::newRow("No keeps running") << int(QMessageBox::No) << false << false;
+    // The normal state after a start: only the tray shows.
+    QTest::newRow("Yes ends from the tray alone") << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("No from the tray alone") << int(QMessageBox::No) << true << false;
 }
 
 void TestMainWindowTray::exitEntry()
 {
     QFETCH(int, answer);
+    QFETCH(bool, hidden);
     QFETCH(bool, ends);
     MainWindowBench bench;
     bench.writeIni({});
     ProbeWindow *window = bench.open();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (hidden)
+        window->hide();
     // The list as it is now must reach the file, though nothing saved it yet.
     bench.state.apps.append({ QStringLiteral("new.exe"), 2, false });
 
@@ -173,18 +180,22 @@ void TestMainWindowTray::exitEntry()
         informative = box->informativeText();
         return answer;
     });
-    QSignalSpy lastWindow(qApp, &QGuiApplication::lastWindowClosed);
     QTimer::singleShot(0, window, [&] { bench.action("exitAction")->trigger(); });
+    bool gaveUp = false;
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(0); });
+    connect(&giveUp, &QTimer::timeout, qApp, [&] {
+        gaveUp = true;
+        QCoreApplication::exit(0);
+    });
     giveUp.start(500);
     QApplication::exec();
 
     QCOMPARE(question, QStringLiteral("Do you want to exit this application?"));
     QCOMPARE(informative, QStringLiteral("Power plans will not be managed anymore."));
-    QCOMPARE(lastWindow.count(), ends ? 1 : 0);
-    QCOMPARE(window->isVisible(), !ends);
+    // Exit itself ends the event loop, whether the window was shown or not.
+    QCOMPARE(gaveUp, !ends);
+    QCOMPARE(window->isVisible(), !ends && !hidden);
     QCOMPARE(bench.storedNames(), ends ? QStringList { "new.exe" } : QStringList());
 }
 

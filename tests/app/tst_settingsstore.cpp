@@ -58,14 +58,14 @@ private:
     // Loads through a settings object that is flushed and closed afterwards, as at program end.
     void load()
     {
-        m_state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        m_state.settings = SharedSettings::open(path());
         loadSettings(m_state, m_icons);
         m_state.settings.reset();
     }
 
     void save()
     {
-        m_state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        m_state.settings = SharedSettings::open(path());
         saveSettings(m_state, m_icons);
         m_state.settings.reset();
     }
@@ -376,8 +376,10 @@ private Q_SLOTS:
             << QByteArray("\x01\x02]]][[[\n=\n==x\n\\\\\n@Variant(\x01\xff)\n") << 2;
         QTest::newRow("invalid UTF-8") << QByteArray("[Junk]\nkey=\xff\xfe\xc3\x28\xe9\n") << 2;
         QTest::newRow("size=100000") << QByteArray() << MaxApplications;
-        // A comment line: a value that long would only time QSettings' own escaping.
-        QTest::newRow("50 MB") << "[Junk]\n;" + QByteArray(50 * 1024 * 1024, 'x') + "\n" << 2;
+        // A comment line just within the size a shared settings file may have.
+        QTest::newRow("almost 1 MiB")
+            << "[Junk]\n;" + QByteArray(SharedSettings::MaxFileBytes / 2 - 1024, 'x') + "\n"
+            << 2;
     }
 
     void oddFiles()
@@ -408,7 +410,7 @@ private Q_SLOTS:
     void loadRereadsChangesOfOtherProcesses()
     {
         writeFile(kComplete);
-        m_state.settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        m_state.settings = SharedSettings::open(path());
         loadSettings(m_state, m_icons);
         QByteArray changed = kComplete;
         changed.replace("Refresh=10", "Refresh=300");
@@ -453,7 +455,7 @@ private Q_SLOTS:
         KelvoState state;
         for (SchemeInfo &profile : state.profiles)
             profile = { uuid(7), QStringLiteral("stale") };
-        state.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        state.settings = SharedSettings::open(path);
         ::loadProfiles(state);
         for (int level = 0; level < 4; ++level) {
             QCOMPARE(state.profiles[level].guid, expected[level]);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestStartup : public QObject
 {
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(state.settingsFilePath, state.dataFolder + QStringLiteral("kelvo.ini"));
         QVERIFY(QFileInfo(state.dataFolder).isDir());
         QVERIFY(state.settings != nullptr);
-        QCOMPARE(state.settings->fileName(), state.settingsFilePath);
+        QCOMPARE(state.settings->sharedFileName(), state.settingsFilePath);
     }
 
     void openSettingsFailsWhenTheFolderCannotExist()
@@ -123,23 +124,31 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(blocker).isFile());
     }
 
-    void openSettingsOnlyOnAFile_data()
+    void openSettingsOnWhatIsPlanted_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("absent") << "absent" << true;
-        QTest::newRow("regular file") << "file" << true;
-        QTest::newRow("link to a file") << "link" << true;
-        QTest::newRow("FIFO") << "fifo" << false;
-        QTest::newRow("link to a FIFO") << "link to fifo" << false;
-        QTest::newRow("folder") << "folder" << false;
+        QTest::addColumn<int>("refresh"); // as read; 0 for nothing read
+        QTest::newRow("absent") << "absent" << true << 0;
+        QTest::newRow("regular file") << "file" << true << 10;
+        QTest::newRow("read-only file") << "read-only" << false << 0;
+        // Not read, and replaced by the first write.
+        QTest::newRow("link to a file") << "link" << true << 0;
+        QTest::newRow("dangling link") << "dangling" << true << 0;
+        QTest::newRow("FIFO") << "fifo" << true << 0;
+        QTest::newRow("link to a FIFO") << "link to fifo" << true << 0;
+        // Neither read nor replaced: the program cannot keep its settings.
+        QTest::newRow("folder") << "folder" << false << 0;
+        QTest::newRow("larger than 1 MiB") << "large" << false << 0;
     }
 
-    // Something planted under the settings file's name must not stall the start.
-    void openSettingsOnlyOnAFile()
+    // Something planted under the settings file's name must not stall the start, and opening
+    // changes nothing of it.
+    void openSettingsOnWhatIsPlanted()
     {
         QFETCH(QString, kind);
         QFETCH(bool, opens);
+        QFETCH(int, refresh);
         QTemporaryDir dir;
         FakeFolders folders;
         folders.paths[Csidl::CommonAppData] = dir.path() + QLatin1Char('/');
@@ -147,16 +156,27 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString ini = folder + QStringLiteral("kelvo.ini");
         const QString other = dir.filePath(QStringLiteral("other"));
-        if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
-            QFile file(kind == QLatin1String("file") ? ini : other);
+        const QByteArray text = "[General]\nRefresh=10\n";
+        const bool plain = kind == QLatin1String("file") || kind == QLatin1String("read-only")
+            || kind == QLatin1String("large");
+        if (plain || kind == QLatin1String("link")) {
+            QFile file(plain ? ini : other);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[General]\nRefresh=10\n");
+            file.write(text);
+            if (kind == QLatin1String("large"))
+                QVERIFY(file.resize(SharedSettings::MaxFileBytes + 1));
+        }
+        // Root may write any file: only a user other than root sees it as read-only.
+        if (kind == QLatin1String("read-only")) {
+            if (::geteuid() == 0)
+                QSKIP("root writes read-only files");
+            QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadOther));
         }
         if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0666), 0);
         if (kind == QLatin1String("link to fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0666), 0);
-        if (kind.startsWith(QLatin1String("link")))
+        if (kind.startsWith(QLatin1String("link")) || kind == QLatin1String("dangling"))
             QVERIFY(QFile::link(other, ini));
         if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(ini));
@@ -164,8 +184,18 @@ private Q_SLOTS:
         KelvoState state;
         QCOMPARE(openSettings(state, folders, QStringLiteral("/elsewhere")), opens);
         QCOMPARE(state.settings != nullptr, opens);
-        if (kind == QLatin1String("file"))
-            QCOMPARE(state.settings->value(QStringLiteral("Refresh")).toInt(), 10);
+        if (opens)
+            QCOMPARE(state.settings->value(QStringLiteral("Refresh")).toInt(), refresh);
+        state.settings.reset();
+        QVERIFY(!QFileInfo::exists(ini + QStringLiteral(".lock")));
+        if (kind == QLatin1String("link"))
+            QCOMPARE(QFileInfo(ini).symLinkTarget(), other);
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(other));
+        // Nothing but what was planted is left in the folder.
+        QCOMPARE(QDir(folder).entryList(
+                     QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            kind == QLatin1String("absent") ? QStringList() : QStringList { "kelvo.ini" });
     }
 
     void handleSwitch_data()

@@ -80,6 +80,11 @@ private Q_SLOTS:
                                        << "MainWindow"
                                        << "&Power Options..."
                                        << "Energie&optionen...";
+        QTest::newRow("power settings")
+            << "kelvo_"
+            << "MainWindow"
+            << "System Error\n\nThe power settings failed to open."
+            << "Systemfehler\n\nDie Energieeinstellungen konnten nicht geöffnet werden.";
         QTest::newRow("recommended") << "kelvo_"
                                      << "winfuncs"
                                      << "(recommended)"
@@ -99,6 +104,16 @@ private Q_SLOTS:
                                     << "AddApp"
                                     << "Add Application"
                                     << "Anwendung hinzufügen";
+        QTest::newRow("delete question") << "kelvo_"
+                                         << "MainWindow"
+                                         << "Do you want to delete this application from the list?"
+                                         << "Möchten Sie den Eintrag für diese Anwendung löschen?";
+        QTest::newRow("schemes changed")
+            << "kelvo_"
+            << "MainWindow"
+            << "Power schemes have been changed.\nPlease check your setup."
+            << "Die Energiesparpläne haben sich geändert.\nBitte überprüfen Sie Ihre "
+               "Einstellungen.";
         QTest::newRow("close question")
             << "kelvo_install_"
             << "MyWizard"

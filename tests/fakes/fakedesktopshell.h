@@ -11,6 +11,7 @@ public:
     // Empty: the system has no power settings program.
     QString powerProgram;
     QStringList powerArguments;
+    bool windowsPowerOptions = true;
     bool startsInstaller = true;
     QStringList installers;
 
@@ -27,9 +28,17 @@ public:
         *arguments = powerArguments;
         return true;
     }
+    bool powerOptionsAreWindows() const override { return windowsPowerOptions; }
     bool startInstaller(const QString &path) override
     {
         installers << path;
         return startsInstaller;
+    }
+    // "folder|prefix|age" per call.
+    QStringList cleared;
+    int removeOldDownloads(const QString &folder, const QString &prefix, qint64 minAgeSecs) override
+    {
+        cleared << folder + u'|' + prefix + u'|' + QString::number(minAgeSecs);
+        return 0;
     }
 };

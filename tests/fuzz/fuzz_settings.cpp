@@ -31,13 +31,15 @@ struct Loaded
     Icons icons;
 };
 
+// Reads the shared file as kelvo does: a safe copy of it under QSettings.
 void load(Loaded &loaded, const QString &path, bool save)
 {
-    loaded.state.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    loaded.state.settings = SharedSettings::open(path);
+    FUZZ_CHECK(loaded.state.settings != nullptr);
     loadSettings(loaded.state, loaded.icons);
     if (save)
         saveSettings(loaded.state, loaded.icons);
-    loaded.state.settings->sync();
+    loaded.state.settings->syncShared();
     loaded.state.settings.reset();
 }
 
@@ -65,6 +67,9 @@ bool sameState(const Loaded &a, const Loaded &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    // Larger files are refused before QSettings sees them.
+    if (size > std::size_t(SharedSettings::MaxFileBytes))
+        return 0;
     static QTemporaryDir dir;
     static unsigned run = 0;
     // A fresh name each time: QSettings caches files by name, size and modification time.

@@ -3,6 +3,7 @@
 #include "fakeplatform.h"
 #include "installengine.h"
 #include "posixfileplacement.h"
+#include "posixfoldertree.h"
 #include "sendfiletransfer.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ using EngineTransfer = SendfileTransfer;
 inline EngineSystem engineOn(const SpecialFolders &folders, BlockTransfer &transfer)
 {
     static PosixFilePlacement placement;
+    static PosixFolderTree tree(QStringLiteral("/"));
     static FakeShellLinks links;
     static FakeFolderAccess access;
     static FakePdfAssociation pdf;
@@ -32,6 +34,7 @@ inline EngineSystem engineOn(const SpecialFolders &folders, BlockTransfer &trans
     system.folders = &folders;
     system.transfer = &transfer;
     system.placement = &placement;
+    system.tree = &tree;
     system.links = &links;
     system.access = &access;
     system.pdf = &pdf;

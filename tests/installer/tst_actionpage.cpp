@@ -170,21 +170,46 @@ private Q_SLOTS:
     void validatorStates_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("acceptable");
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("root") << native("/") << true;
-        QTest::newRow("folder being typed") << native("/opt/Ostr") << true;
-        QTest::newRow("device name as folder") << native("/opt/con/") << false;
-        QTest::newRow("relative") << "opt" << false;
+        QTest::addColumn<int>("state");
+        const int acceptable = QValidator::Acceptable;
+        const int invalid = QValidator::Invalid;
+        QTest::newRow("empty") << "" << acceptable;
+        QTest::newRow("root") << native("/") << acceptable;
+        QTest::newRow("folder being typed") << native("/opt/Ostr") << acceptable;
+        QTest::newRow("device name as folder") << native("/opt/con/") << invalid;
+        if (QDir::separator() == QLatin1Char('/')) {
+            QTest::newRow("relative") << "opt" << int(QValidator::Intermediate);
+            QTest::newRow("relative with a device name") << "opt/con/" << invalid;
+        }
     }
     void validatorStates()
     {
         QFETCH(QString, text);
-        QFETCH(bool, acceptable);
+        QFETCH(int, state);
         PathValidator validator;
         int position = 0;
-        QCOMPARE(validator.validate(text, position),
-            acceptable ? QValidator::Acceptable : QValidator::Invalid);
+        QCOMPARE(int(validator.validate(text, position)), state);
+    }
+
+    // Typed into an empty field, a relative folder stays as typed and leaving the page refuses
+    // it; it never becomes another, absolute folder.
+    void typedRelativeFolderIsRefused()
+    {
+        if (QDir::separator() != QLatin1Char('/'))
+            QSKIP("a folder without a drive is typed differently on this system");
+        MyWizard wizard(m_kit->system());
+        open(wizard);
+        ActionPage *page = actionPage(wizard);
+        QLineEdit *appDir = page->form().appDir;
+        appDir->clear();
+        QTest::keyClicks(appDir, QStringLiteral("opt/relative/"));
+        QCOMPARE(appDir->text(), QStringLiteral("opt/relative/"));
+        MessageLog log;
+        ScopedMessageAnswer answer(log.answer());
+        QVERIFY(!page->validatePage());
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0].text,
+            QStringLiteral("The application program folder does not represent a valid path."));
     }
 
     // Leaving the page with the folder typed: refused with a message, or taken over.

@@ -7,12 +7,14 @@
 #include "newmsgbox.h"
 #include "platform.h"
 #include "polkitadminlaunch.h"
+#include "seconduser.h"
 #include "showmessage.h"
 #include "uninstallentry.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +67,12 @@ QString execOf(const QString &entry)
             return QString::fromUtf8(line.mid(5));
     }
     return QString();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 struct Run
@@ -107,6 +116,7 @@ private:
         s.uninstall = m_platform->uninstall.get();
         s.runningProgram = runningProgram;
         s.placement = m_platform->placement.get();
+        s.tree = m_platform->tree.get();
         s.links = m_platform->links.get();
         s.access = m_platform->access.get();
         s.pdf = m_platform->pdf.get();
@@ -265,8 +275,11 @@ void TestInstallerEndToEnd::cleanupTestCase()
 
 void TestInstallerEndToEnd::install()
 {
+    // The widest umask: nothing setup makes may take it.
+    const mode_t oldMask = ::umask(0);
     MyWizard wizard(system(m_source + QLatin1String("setup")));
     runAsUser(wizard, true);
+    ::umask(oldMask);
     QCOMPARE(int(wizard.processState), int(ProcessState::Completed));
     QCOMPARE(status(wizard),
         QStringLiteral("» Initial Installation «\nProcess completed successfully.\n")
@@ -283,6 +296,24 @@ void TestInstallerEndToEnd::install()
         QCOMPARE(installed.lastModified(), QFileInfo(m_source + name).lastModified());
         QCOMPARE(installed.isExecutable(), !name.endsWith(QLatin1String(".pdf")));
     }
+
+    // Folders and programs 0755, everything else 0644; only the data folder is open to all.
+    QDirIterator all(m_root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    int checked = 0;
+    while (all.hasNext()) {
+        const QString path = all.next();
+        if (path == m_data.chopped(1))
+            continue;
+        const QFileInfo info(path);
+        QVERIFY2(!info.isSymLink(), qPrintable(path));
+        const bool program = info.isDir()
+            || (kFiles.contains(info.fileName())
+                && QFileInfo(m_source + info.fileName()).isExecutable());
+        QCOMPARE(modeOf(path), program ? 0755 : 0644);
+        ++checked;
+    }
+    QVERIFY(checked > 20);
 
     // The data folder: empty, and what one user makes there another may change.
     QCOMPARE(entriesOf(m_data), QStringList());
@@ -433,23 +464,45 @@ void TestInstallerEndToEnd::diskFullKeepsTheOldVersion()
 
 void TestInstallerEndToEnd::runningApplicationRefuses()
 {
-    // A process whose program file is named kelvo.
+    const QByteArray kelvoBefore = readAll(m_program + QLatin1String("kelvo"));
+    const QString refusal = QStringLiteral(
+        "The Kelvaro application is currently active.\nPlease exit it, then restart this "
+        "installer.");
+
+    // Any user may run a program named kelvo elsewhere: setup goes ahead.
     const QString fake = m_base.path() + QLatin1String("/running/kelvo");
     QVERIFY(QDir().mkpath(QFileInfo(fake).path()));
     QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), fake));
-    QProcess running;
-    running.start(fake, { QStringLiteral("60") });
-    QVERIFY(running.waitForStarted());
-    const QByteArray kelvoBefore = readAll(m_program + QLatin1String("kelvo"));
+    QProcess renamed;
+    renamed.start(fake, { QStringLiteral("60") });
+    QVERIFY(renamed.waitForStarted());
     m_messages.clear();
+    {
+        MyWizard wizard(system(m_source + QLatin1String("setup")));
+        QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
+        QVERIFY(m_messages.isEmpty());
+    }
+    renamed.kill();
+    renamed.waitForFinished();
 
+    // The installed kelvo itself, in its own session so it finds no other instance.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_busAddress);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setProcessChannelMode(QProcess::ForwardedChannels);
+    running.start(m_program + QLatin1String("kelvo"), QStringList());
+    QVERIFY(running.waitForStarted());
     {
         MyWizard wizard(system(m_source + QLatin1String("setup")));
         QCOMPARE(int(wizard.processState), int(ProcessState::Aborted));
-        QCOMPARE(m_messages,
-            QStringList { "The Kelvaro application is currently active.\nPlease exit it, then "
-                          "restart this installer." });
+        QCOMPARE(m_messages, QStringList { refusal });
     }
+    QCOMPARE(running.state(), QProcess::Running);
     running.kill();
     running.waitForFinished();
     QCOMPARE(readAll(m_program + QLatin1String("kelvo")), kelvoBefore);
@@ -464,6 +517,16 @@ void TestInstallerEndToEnd::uninstallWithTheInstalledCopy()
     const QString victim = m_base.path() + QLatin1String("/victim");
     QVERIFY(writeAll(victim, "kept"));
     QVERIFY(QFile::link(victim, tmp + QLatin1String("/kelvaro-uninstall.sh")));
+    // Planted in the data folder by another user: links at two depths to root's folder.
+    const QString victimFolder = m_base.path() + QLatin1String("/victim-folder");
+    QVERIFY(writeAll(victimFolder + QLatin1String("/shadow"), "root:secret"));
+    const QString plant
+        = QStringLiteral("ln -s '%1' '%2link' && mkdir '%2d' && ln -s '%1' '%2d/link'")
+              .arg(victimFolder, m_data);
+    const int planted = SecondUser::skipReason().isEmpty()
+        ? SecondUser::run(plant)
+        : QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), plant });
+    QCOMPARE(planted, 0);
 
     auto wizard = std::make_unique<MyWizard>(system(m_program + QLatin1String("setup")));
     wizard->show();
@@ -493,6 +556,7 @@ void TestInstallerEndToEnd::uninstallWithTheInstalledCopy()
     QCOMPARE(readAll(tmp + QLatin1String("/__uninst.bat")), QByteArray("planted"));
     QVERIFY(QFileInfo(tmp + QLatin1String("/kelvaro-uninstall.sh")).isSymLink());
     QCOMPARE(readAll(victim), QByteArray("kept"));
+    QCOMPARE(readAll(victimFolder + QLatin1String("/shadow")), QByteArray("root:secret"));
 }
 
 QTEST_MAIN(TestInstallerEndToEnd)

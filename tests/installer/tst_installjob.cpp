@@ -1,6 +1,7 @@
 #include "actionpage.h"
 #include "pagetestkit.h"
 #include "posixfileplacement.h"
+#include "posixfoldertree.h"
 #include "productinfo.h"
 #include "uninstallentry.h"
 
@@ -57,6 +58,7 @@ class TestInstallJob : public QObject
 private:
     std::unique_ptr<PageTestKit> m_kit;
     PosixFilePlacement m_placement;
+    PosixFolderTree m_tree { QStringLiteral("/") };
     FakeShellLinks m_links;
     FakeFolderAccess m_access;
     FakePdfAssociation m_pdf;
@@ -70,6 +72,7 @@ private:
     {
         WizardSystem s = m_kit->system();
         s.placement = &m_placement;
+        s.tree = &m_tree;
         s.links = &m_links;
         s.access = &m_access;
         s.pdf = &m_pdf;

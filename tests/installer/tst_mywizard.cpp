@@ -1,8 +1,10 @@
+#include "adminlaunch.h"
 #include "fakeplatform.h"
 #include "fakeuninstallregistry.h"
 #include "installengine.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
+#include "posixfoldertree.h"
 #include "showmessage.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@ namespace {
 struct Answers
 {
     QStringList texts;
+    QStringList informative;
     QList<QMessageBox::Icon> icons;
     QStringList buttonTexts;
     int reply = QMessageBox::Close;
@@ -25,6 +28,7 @@ struct Answers
     {
         return [this](NewMsgBox *box) {
             texts.append(box->text());
+            informative.append(box->informativeText());
             icons.append(box->icon());
             const QList<QAbstractButton *> buttons = box->buttons();
             for (QAbstractButton *b : buttons)
@@ -35,6 +39,19 @@ struct Answers
 };
 
 const QOperatingSystemVersion kWindowsXp(QOperatingSystemVersion::Windows, 5, 1);
+
+// A system that asks for administrator rights on a program's behalf through an asker program.
+class AskingAdminLaunch : public AdminLaunch
+{
+public:
+    bool allow(const AdminRule &) override { return true; }
+    bool revoke(const QString &) override { return true; }
+    void linkCommand(const QString &program, QString *target, QString *arguments) const override
+    {
+        *target = QStringLiteral("/usr/bin/pkexec");
+        *arguments = u'"' + program + u'"';
+    }
+};
 
 } // namespace
 
@@ -53,6 +70,7 @@ private:
     NoBlockTransfer m_transfer;
     FakeShellLinks m_links;
     FakePdfAssociation m_pdf;
+    PosixFolderTree m_tree { QStringLiteral("/") };
     // The job these tests start ends at its first step and touches no files.
     FakeFolderAccess m_access = [] {
         FakeFolderAccess access;
@@ -72,6 +90,7 @@ private:
         s.links = &m_links;
         s.access = &m_access;
         s.pdf = &m_pdf;
+        s.tree = &m_tree;
         s.runningProgram = m_program;
         s.windowsVersion = version;
         return s;
@@ -145,7 +164,8 @@ private Q_SLOTS:
             QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
             QVERIFY(wizard.engine != nullptr);
             QCOMPARE(m_application.askedTitle, QStringLiteral("Kelvaro"));
-            QCOMPARE(m_application.askedProgram, QStringLiteral("kelvo"));
+            QCOMPARE(m_application.askedProgram,
+                m_root.path() + QLatin1String("/opt/Ostrafen Engineering/kelvo/kelvo"));
             return;
         }
         QCOMPARE(answers.texts, QStringList { message });
@@ -158,6 +178,36 @@ private Q_SLOTS:
         wizard.show();
         QTRY_VERIFY(!wizard.isVisible());
         QCOMPARE(answers.texts.size(), 1);
+    }
+
+    // Refused for want of rights, the box says how to start the installer with them where the
+    // system can ask for them; no other refusal gets the hint.
+    void rightsRefusalSaysHowToAsk_data()
+    {
+        QTest::addColumn<bool>("asker");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("asker") << true << false
+                               << "Start it with administrator rights:\n/usr/bin/pkexec "
+                                  "\"/media/download/setup\"";
+        QTest::newRow("no asker") << false << false << "";
+        QTest::newRow("other refusal") << true << true << "";
+    }
+    void rightsRefusalSaysHowToAsk()
+    {
+        QFETCH(bool, asker);
+        QFETCH(bool, admin);
+        QFETCH(QString, hint);
+        m_rights.admin = admin;
+        m_application.running = true;
+        AskingAdminLaunch launch;
+        WizardSystem s = system();
+        if (asker)
+            s.adminLaunch = &launch;
+        Answers answers;
+        ScopedMessageAnswer scoped(answers.answer());
+        MyWizard wizard(s);
+        QCOMPARE(answers.informative, QStringList { hint });
     }
 
     void buttons()

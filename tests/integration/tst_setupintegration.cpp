@@ -126,7 +126,7 @@ void TestSetupIntegration::setupNeededAtStartReachesTheSettingsFile()
     KelvoState state;
     state.dataFolder = data.path() + QLatin1Char('/');
     state.settingsFilePath = ini;
-    state.settings = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+    state.settings = SharedSettings::open(ini);
     IconProvider icons(m_platform->host->windowsVersion(), m_platform->host->powerOptionsIcon());
     AppDialogs runner(state, *m_platform, icons);
 
@@ -157,7 +157,7 @@ void TestSetupIntegration::setupNeededAtStartReachesTheSettingsFile()
     QTRY_VERIFY_WITH_TIMEOUT(driven, 10000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
-    state.settings->sync();
+    state.settings->syncShared();
     QSettings file(ini, QSettings::IniFormat);
     const QUuid expected[] = { kPowerSaver, kBalanced, kPerformance, kPerformance };
     for (int i = 0; i < 4; ++i)

@@ -2,18 +2,23 @@
 #include "fakeplatform.h"
 #include "installerchecks.h"
 #include "linuxfolders.h"
+#include "platform.h"
 #include "powerprofiles.h"
 #include "procprocesses.h"
 #include "procrunningprogram.h"
 #include "schemecatalogue.h"
+#include "seconduser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -270,30 +275,113 @@ private Q_SLOTS:
 
     void oneInstallerAtATime()
     {
-        QTemporaryDir locks;
-        auto first = std::make_unique<LockFileInstallerLock>(locks.path());
-        LockFileInstallerLock second(locks.path());
+        QTemporaryDir root;
+        const QString locks = LockFileInstallerLock::lockFolderBelow(root.path());
+        QCOMPARE(locks, root.path() + QLatin1String("/run"));
+        QCOMPARE(
+            LockFileInstallerLock::lockFolderBelow(QStringLiteral("/")), QStringLiteral("/run"));
+        auto first = std::make_unique<LockFileInstallerLock>(root.path(), locks);
+        LockFileInstallerLock second(root.path(), locks);
         QVERIFY(first->acquire(QStringLiteral("Ostrafen Engineering Setup")));
         QVERIFY(first->acquire(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(QFileInfo::exists(locks + QLatin1String("/Ostrafen Engineering Setup.lock")));
         QVERIFY(!second.acquire(QStringLiteral("Ostrafen Engineering Setup")));
         QVERIFY(second.acquire(QStringLiteral("Another Setup")));
         first.reset();
-        LockFileInstallerLock third(locks.path());
+        LockFileInstallerLock third(root.path(), locks);
         QVERIFY(third.acquire(QStringLiteral("Ostrafen Engineering Setup")));
     }
 
+    // The lock a user may still plant in the shared temporary folder, held by a live process
+    // of theirs, blocks nothing; nor is anything written where a link in the lock's place
+    // points.
+    void plantedLocksBlockNothing()
+    {
+        QTemporaryDir root;
+        QTemporaryDir tmp;
+        QVERIFY(root.isValid() && tmp.isValid());
+        // As the shared temporary folder: everyone writes, the sticky bit keeps what they make.
+        QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), 01777) == 0);
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        qputenv("KELVARO_ROOT", root.path().toUtf8());
+        const QString planted = tmp.path() + QLatin1String("/Ostrafen Engineering Setup.lock");
+        const QString command = QStringLiteral("sleep 60 & printf '%s\\nsetup\\n%s\\n' $! "
+                                               "\"$(hostname)\" > '%1'; wait")
+                                    .arg(planted);
+        QProcess planter;
+        const QString reason = SecondUser::skipReason();
+        if (reason.isEmpty()) {
+            planter.start(QStringLiteral("setpriv"),
+                { QStringLiteral("--reuid=%1").arg(SecondUser::uid()),
+                    QStringLiteral("--regid=%1").arg(SecondUser::gid()),
+                    QStringLiteral("--clear-groups"), QStringLiteral("/bin/sh"),
+                    QStringLiteral("-c"), command });
+        } else {
+            qWarning("%s: the lock is planted by this user", qPrintable(reason));
+            planter.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command });
+        }
+        QVERIFY(planter.waitForStarted());
+        QTRY_VERIFY(QFileInfo(planted).size() > 0);
+
+        const std::unique_ptr<Platform> platform = createPlatform();
+        QVERIFY(platform->installerLock->acquire(QStringLiteral("Ostrafen Engineering Setup")));
+        QVERIFY(
+            QFileInfo::exists(root.path() + QLatin1String("/run/Ostrafen Engineering Setup.lock")));
+
+        // A link planted in place of the lock folder: the lock cannot be taken (and so cannot
+        // be told), and nothing appears behind the link.
+        QTemporaryDir other;
+        const QString linkRoot = other.path() + QLatin1String("/root");
+        QVERIFY(QDir().mkpath(linkRoot));
+        QVERIFY(QFile::link(tmp.path(), linkRoot + QLatin1String("/run")));
+        LockFileInstallerLock behindLink(
+            linkRoot, LockFileInstallerLock::lockFolderBelow(linkRoot));
+        QVERIFY(behindLink.acquire(QStringLiteral("Another Setup")));
+        QVERIFY(!QFileInfo::exists(tmp.path() + QLatin1String("/Another Setup.lock")));
+
+        planter.kill();
+        planter.waitForFinished();
+        qunsetenv("KELVARO_ROOT");
+        qputenv("TMPDIR", oldTmp);
+    }
+
+    // Only a process of the very program file counts: a copy of sleep named kelvo elsewhere,
+    // started by anyone, does not; the program itself running does, and this process never.
     void applicationRunning()
     {
-        FakeProcessList processes;
-        ProcessApplicationPresence presence(processes);
+        QTemporaryDir base;
+        const QString installed = base.path() + QLatin1String("/opt/kelvo/kelvo");
+        const QString renamed = base.path() + QLatin1String("/home/kelvo");
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        QVERIFY(
+            QDir().mkpath(QFileInfo(installed).path()) && QDir().mkpath(QFileInfo(renamed).path()));
+        QVERIFY(QFile::copy(sleep, installed) && QFile::copy(sleep, renamed));
+        ProcessApplicationPresence presence;
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), installed));
+
+        QProcess other;
+        other.start(renamed, { QStringLiteral("60") });
+        QVERIFY(other.waitForStarted());
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), installed));
         QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.processes.append(
-            { QCoreApplication::applicationPid(), 1, QStringLiteral("kelvo") });
-        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.processes.append({ 99999, 1, QStringLiteral("kelvo-helper") });
-        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
-        processes.processes.append({ 99998, 1, QStringLiteral("kelvo") });
-        QVERIFY(presence.isRunning(QStringLiteral("Kelvaro"), QStringLiteral("kelvo")));
+
+        QProcess real;
+        real.start(installed, { QStringLiteral("60") });
+        QVERIFY(real.waitForStarted());
+        QVERIFY(presence.isRunning(QStringLiteral("Kelvaro"), installed));
+        // Replaced while it runs, as an upgrade would: still the running program.
+        QVERIFY(QFile::remove(installed) && QFile::copy(sleep, installed));
+        QVERIFY(presence.isRunning(QStringLiteral("Kelvaro"), installed));
+        real.kill();
+        real.waitForFinished();
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"), installed));
+        other.kill();
+        other.waitForFinished();
+
+        // This process is never counted.
+        QVERIFY(!presence.isRunning(QStringLiteral("Kelvaro"),
+            QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()));
     }
 
     void runningProgramIsThisTest()

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,39 @@ struct stat statOf(const QString &path)
 }
 
 bool isRoot() { return ::geteuid() == 0; }
+
+// "@name" stands for name in the abstract namespace, anything else for a socket file.
+bool listenOn(QLocalServer &server, const QString &path)
+{
+    if (!path.startsWith(u'@'))
+        return server.listen(path);
+    server.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    return server.listen(LocalSocketInstance::abstractServerName(path.mid(1)));
+}
+
+void connectTo(QLocalSocket &socket, const QString &path)
+{
+    if (!path.startsWith(u'@')) {
+        socket.connectToServer(path);
+        return;
+    }
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(LocalSocketInstance::abstractServerName(path.mid(1)));
+}
+
+// Runs a shell command as the unprivileged user nobody, as a real second user would.
+bool runAsNobody(const QString &command, const QStringList &arguments = {})
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const passwd *pw = ::getpwnam("nobody");
+    return !setpriv.isEmpty() && pw
+        && QProcess::execute(setpriv,
+               QStringList { QStringLiteral("--reuid=%1").arg(pw->pw_uid),
+                   QStringLiteral("--regid=%1").arg(pw->pw_gid), QStringLiteral("--clear-groups"),
+                   QStringLiteral("/bin/sh"), QStringLiteral("-c"), command, QStringLiteral("sh") }
+                   + arguments)
+        == 0;
+}
 
 const passwd *nobody() { return ::getpwnam("nobody"); }
 
@@ -121,7 +155,10 @@ int childInstance(const QStringList &args)
             return 3;
         ::close(fd);
     }
-    LocalSocketInstance instance(args.value(0), args.value(1));
+    // No folder: what kelvo itself does with this process's environment.
+    LocalSocketInstance instance = args.value(0) == QLatin1String("-")
+        ? LocalSocketInstance()
+        : LocalSocketInstance(args.value(0), args.value(1));
     if (args.value(3) == QLatin1String("hold-lock")) {
         instance.handOver();
         say("locked");
@@ -146,7 +183,7 @@ int childResponder(const QStringList &args)
         return 3;
     const QString reply = args.value(2);
     QLocalServer server;
-    if (!server.listen(args.value(0)))
+    if (!listenOn(server, args.value(0)))
         return 3;
     QObject::connect(&server, &QLocalServer::newConnection, [&] {
         while (QLocalSocket *socket = server.nextPendingConnection()) {
@@ -171,7 +208,7 @@ int childRequest(const QStringList &args)
     if (args.value(1) == QLatin1String("nobody") && !dropToNobody())
         return 3;
     QLocalSocket socket;
-    socket.connectToServer(args.value(0));
+    connectTo(socket, args.value(0));
     if (!socket.waitForConnected(1000))
         return 2;
     socket.write(request);
@@ -252,6 +289,12 @@ private:
     QProcess m_process;
     QByteArray m_output;
 };
+
+// A name in the abstract namespace no other test run shares.
+QString abstractName(const char *what)
+{
+    return QStringLiteral("Kelvaro-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(what);
+}
 
 QStringList instanceArgs(const QString &folder, const QString &fifo = QStringLiteral("-"),
     const QString &stage = QStringLiteral("become"))
@@ -639,16 +682,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("who");
         QTest::addColumn<bool>("handed");
-        QTest::newRow("same user") << "same" << true;
-        QTest::newRow("another user") << "nobody" << false;
+        QTest::addColumn<bool>("abstract");
+        QTest::newRow("same user") << "same" << true << false;
+        QTest::newRow("another user") << "nobody" << false << false;
+        QTest::newRow("abstract name, same user") << "same" << true << true;
+        QTest::newRow("abstract name, another user") << "nobody" << false << true;
     }
 
     void listenerOfAnotherUserIsNotOurs()
     {
         QFETCH(QString, who);
         QFETCH(bool, handed);
+        QFETCH(bool, abstract);
         if (!isRoot())
             QSKIP("needs root to listen as another user");
+        if (abstract) {
+            // Any user may bind any abstract name: another user's listener there is not
+            // restored, not asked, and leaves this start to run alone.
+            const QString taken = abstractName("listener");
+            Child responder({ QStringLiteral("--child-responder"), u'@' + taken, who,
+                QString::fromLatin1(ack.toHex()) });
+            QVERIFY(responder.waitForLine("ready"));
+            LocalSocketInstance instance(LocalSocketInstance::AbstractName(), taken);
+            QCOMPARE(instance.handOver(), handed);
+            if (!handed)
+                QVERIFY(!instance.become([] {}));
+            QVERIFY(responder.finish());
+            QCOMPARE(responder.lines().contains("received " + request.toHex()), handed);
+            return;
+        }
         // The listener makes its socket in a folder of its own; it is then moved into ours and
         // given to us, so that only the kernel's word on the peer tells the two apart.
         QTemporaryDir theirs;
@@ -679,8 +741,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("who");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("restores");
-        QTest::newRow("same user") << "same" << 0 << 1;
-        QTest::newRow("another user") << "nobody" << 1 << 0;
+        QTest::addColumn<bool>("abstract");
+        QTest::newRow("same user") << "same" << 0 << 1 << false;
+        QTest::newRow("another user") << "nobody" << 1 << 0 << false;
+        QTest::newRow("abstract name, same user") << "same" << 0 << 1 << true;
+        QTest::newRow("abstract name, another user") << "nobody" << 1 << 0 << true;
     }
 
     void requestFromAnotherUserIsIgnored()
@@ -688,8 +753,21 @@ private Q_SLOTS:
         QFETCH(QString, who);
         QFETCH(int, exitCode);
         QFETCH(int, restores);
+        QFETCH(bool, abstract);
         if (!isRoot())
             QSKIP("needs root to connect as another user");
+        if (abstract) {
+            // Anyone reaches an abstract name: only the peer check stops the stranger.
+            const QString ours = abstractName("requests");
+            LocalSocketInstance instance(LocalSocketInstance::AbstractName(), ours);
+            int calls = 0;
+            QVERIFY(instance.become([&] { ++calls; }));
+            Child client({ QStringLiteral("--child-request"), u'@' + ours, who });
+            QTRY_COMPARE_WITH_TIMEOUT(client.process().state(), QProcess::NotRunning, 5000);
+            QCOMPARE(client.process().exitCode(), exitCode);
+            QTRY_COMPARE(calls, restores);
+            return;
+        }
         QTemporaryDir dir;
         QCOMPARE(::chmod(encoded(dir.path()).constData(), 0755), 0);
         LocalSocketInstance instance(dir.path(), name);
@@ -763,8 +841,76 @@ private Q_SLOTS:
         QVERIFY(LocalSocketInstance(folder, name).handOver());
     }
 
+    void plantedTempFolderStillLeavesOneInstance_data()
+    {
+        QTest::addColumn<QString>("planted"); // run by another user, "$1" the folder's path
+        QTest::newRow("private folder") << "mkdir -m 700 \"$1\"";
+        QTest::newRow("folder open to all") << "mkdir -m 777 \"$1\"";
+        QTest::newRow("link") << "ln -s /tmp \"$1\"";
+    }
+
+    // Without a runtime folder, another user who makes <temp>/kelvaro-<uid> first no longer
+    // gets a second instance started: the starts meet at an abstract name instead.
+    void plantedTempFolderStillLeavesOneInstance()
+    {
+        QFETCH(QString, planted);
+        if (!isRoot())
+            QSKIP("needs root to act as another user");
+        EnvironmentGuard runtimeGuard("XDG_RUNTIME_DIR");
+        EnvironmentGuard tmpGuard("TMPDIR");
+        EnvironmentGuard sessionGuard("XDG_SESSION_ID");
+        QTemporaryDir base;
+        QVERIFY(
+            QFile::setPermissions(base.path(), QFile::permissions(base.path()) | QFile::ExeOther));
+        const QString tmp = base.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(tmp));
+        QCOMPARE(::chmod(encoded(tmp).constData(), 01777), 0);
+        const QString folder = tmp + QStringLiteral("/kelvaro-") + QString::number(::getuid());
+        QVERIFY(runAsNobody(planted, { folder }));
+        const struct stat before = statOf(folder);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", encoded(tmp));
+        qputenv("XDG_SESSION_ID", abstractName("planted").toLatin1());
+
+        Child first(instanceArgs(QStringLiteral("-")));
+        QVERIFY(first.waitForLine("became"));
+        Child second(instanceArgs(QStringLiteral("-")));
+        QCOMPARE(second.waitForAny({ "became", "handed-over", "alone" }), "handed-over");
+        QVERIFY(first.waitForLine("restored"));
+        QVERIFY(first.finish());
+
+        // The planted name is left as it was, and nothing was put into it.
+        const struct stat after = statOf(folder);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (S_ISDIR(after.st_mode))
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                QStringList());
+    }
+
+    void simultaneousStartsLeaveOneInstance_data()
+    {
+        QTest::addColumn<bool>("abstract");
+        QTest::newRow("socket file") << false;
+        QTest::newRow("abstract name") << true;
+    }
+
     void simultaneousStartsLeaveOneInstance()
     {
+        QFETCH(bool, abstract);
+        EnvironmentGuard runtimeGuard("XDG_RUNTIME_DIR");
+        EnvironmentGuard tmpGuard("TMPDIR");
+        EnvironmentGuard sessionGuard("XDG_SESSION_ID");
+        QTemporaryDir tmp;
+        if (abstract) {
+            // A file where the folder would go: the starts take the abstract name.
+            QFile blocker(tmp.filePath(QStringLiteral("kelvaro-%1").arg(::getuid())));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            qunsetenv("XDG_RUNTIME_DIR");
+            qputenv("TMPDIR", encoded(tmp.path()));
+            qputenv("XDG_SESSION_ID", abstractName("simultaneous").toLatin1());
+        }
         constexpr int starts = 4;
         for (int round = 0; round < 5; ++round) {
             QTemporaryDir dir;
@@ -772,7 +918,8 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(encoded(fifo).constData(), 0600), 0);
             std::vector<std::unique_ptr<Child>> children;
             for (int i = 0; i < starts; ++i)
-                children.push_back(std::make_unique<Child>(instanceArgs(dir.path(), fifo)));
+                children.push_back(std::make_unique<Child>(
+                    instanceArgs(abstract ? QStringLiteral("-") : dir.path(), fifo)));
             for (const auto &child : children)
                 QVERIFY(child->waitForLine("waiting"));
             const int go = ::open(encoded(fifo).constData(), O_WRONLY);

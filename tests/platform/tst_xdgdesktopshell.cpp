@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +85,10 @@ private Q_SLOTS:
     void pdfAssociationIsADesktopEntry();
     void powerOptionsCommand_data();
     void powerOptionsCommand();
+    void openerOnlyFromAbsolutePath_data();
+    void openerOnlyFromAbsolutePath();
+    void removeOldDownloads_data();
+    void removeOldDownloads();
 
 private:
     // A data folder that holds only the system's MIME database, which tells a type's aliases.
@@ -292,6 +300,138 @@ void TestXdgDesktopShell::powerOptionsCommand()
         QCOMPARE(foundProgram, QStringLiteral("untouched"));
         QCOMPARE(foundArguments, QStringList { "untouched" });
     }
+}
+
+void TestXdgDesktopShell::openerOnlyFromAbsolutePath_data()
+{
+    QTest::addColumn<QString>("path"); // "/x": the folder with the real opener
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("current folder first") << ".:/x" << true;
+    QTest::newRow("empty entry first") << "::/x" << true;
+    QTest::newRow("relative entries only") << ".:x" << false;
+}
+
+// A user started from a folder another user can write to: an xdg-open planted there never runs.
+void TestXdgDesktopShell::openerOnlyFromAbsolutePath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opened);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ran = dir.filePath("ran");
+    const auto opener = [&](const QByteArray &who) {
+        return "#!/bin/sh\nprintf %s \"" + who + ":$1\" > '" + ran.toUtf8() + ".tmp' && /bin/mv '"
+            + ran.toUtf8() + ".tmp' '" + ran.toUtf8() + "'\n";
+    };
+    QVERIFY(writeFile(dir.filePath("x/xdg-open"), opener("absolute"), true));
+    QVERIFY(writeFile(dir.filePath("cwd/xdg-open"), opener("planted"), true));
+    QVERIFY(writeFile(dir.filePath("cwd/x/xdg-open"), opener("planted"), true));
+    const QString document = dir.filePath("manual.pdf");
+    QVERIFY(writeFile(document, "%PDF-1.4\n%%EOF\n"));
+    QVERIFY(writeFile(dir.filePath("home/applications/viewer.desktop"),
+        viewerEntry("MimeType=application/pdf;\n")));
+
+    Environment environment;
+    environment.set("XDG_DATA_HOME", dir.filePath("home"));
+    environment.set("XDG_DATA_DIRS", m_mimeOnly.path());
+    environment.set("PATH", QString(path).replace("/x", dir.filePath("x")));
+    const QString savedCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.filePath("cwd")));
+    const bool started = XdgDesktopShell().openDocument(document);
+    QDir::setCurrent(savedCurrent);
+
+    QCOMPARE(started, opened);
+    if (!opened) {
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(ran));
+        return;
+    }
+    QTRY_VERIFY(QFile::exists(ran));
+    QFile file(ran);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), "absolute:" + document);
+}
+
+void TestXdgDesktopShell::removeOldDownloads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("removed");
+    const QString ours = QStringLiteral("kelvaro-update-aB3dE9");
+    QTest::newRow("left download") << ours << "old" << true;
+    QTest::newRow("link inside, its target stays") << ours << "old, link inside" << true;
+    QTest::newRow("recent download") << ours << "recent" << false;
+    QTest::newRow("five characters") << "kelvaro-update-aB3dE"
+                                     << "old" << false;
+    QTest::newRow("another prefix") << "kelvaro-other-aB3dE9"
+                                    << "old" << false;
+    QTest::newRow("open to others") << ours << "old, mode 0755" << false;
+    QTest::newRow("subfolder inside") << ours << "old, subfolder inside" << false;
+    QTest::newRow("link to a download") << ours << "old, reached through a link" << false;
+    QTest::newRow("file of that name") << ours << "file" << false;
+    QTest::newRow("another user's") << ours << "old, another user's" << false;
+}
+
+// The temporary folder is shared: only this user's own download folders go, nothing that a link
+// or another user put there.
+void TestXdgDesktopShell::removeOldDownloads()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shape);
+    QFETCH(bool, removed);
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (shape.contains("another user's") && (geteuid() != 0 || setpriv.isEmpty()))
+        QSKIP("needs root and setpriv to act as another user");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
+    // Shared like /tmp: everyone may create, only the owner may remove.
+    const QString tmp = dir.filePath("tmp");
+    QVERIFY(QDir().mkdir(tmp));
+    QCOMPARE(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    const QString outside = dir.filePath("outside");
+    QVERIFY(writeFile(outside + "/setup", "kept"));
+    const QString planted = tmp + u'/' + name;
+    const QString hours = QStringLiteral("2 hours ago");
+
+    if (shape == "file") {
+        QVERIFY(writeFile(planted, "kept"));
+    } else if (shape.contains("reached through a link")) {
+        QVERIFY(QFile::link(outside, planted));
+    } else if (shape.contains("another user's")) {
+        QCOMPARE(QProcess::execute(setpriv,
+                     { "--reuid=65534", "--regid=65534", "--clear-groups", "/bin/sh", "-c",
+                         "mkdir -m 700 \"$1\" && echo x > \"$1/setup\" && touch -d '" + hours
+                             + "' \"$1\"",
+                         "sh", planted }),
+            0);
+    } else {
+        QVERIFY(writeFile(planted + "/setup", "#!/bin/sh\n"));
+        QVERIFY(writeFile(planted + "/setup.sig", "signature"));
+        if (shape.contains("link inside"))
+            QVERIFY(QFile::link(outside + "/setup", planted + "/link"));
+        if (shape.contains("subfolder inside"))
+            QVERIFY(writeFile(planted + "/sub/file", "x"));
+        QCOMPARE(
+            ::chmod(QFile::encodeName(planted).constData(), shape.contains("0755") ? 0755 : 0700),
+            0);
+    }
+    if (shape.startsWith("old") && !shape.contains("another user's"))
+        QCOMPARE(QProcess::execute("touch", { "-h", "-d", hours, planted }), 0);
+    // The target of a link is old too: only the link keeps it.
+    QCOMPARE(QProcess::execute("touch", { "-d", hours, outside }), 0);
+
+    XdgDesktopShell shell;
+    QCOMPARE(shell.removeOldDownloads(tmp, "kelvaro-update-", 3600), removed ? 1 : 0);
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(planted).constData(), &st) == 0, !removed);
+    if (!removed && S_ISDIR(st.st_mode))
+        QVERIFY(QFile::exists(planted + "/setup"));
+    QFile target(outside + "/setup");
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("kept"));
 }
 
 namespace {

@@ -183,7 +183,7 @@ int main(int argc, char *argv[])
     KelvoState state;
     state.dataFolder = data.path() + QLatin1Char('/');
     state.settingsFilePath = ini.fileName();
-    state.settings = std::make_unique<QSettings>(ini.fileName(), QSettings::IniFormat);
+    state.settings = SharedSettings::open(ini.fileName());
 
     IconProvider icons(platform.host->windowsVersion(), platform.host->powerOptionsIcon());
     // Cancels every dialog the window might open on its own.

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void installerRefused();
     void otherFile_data();
     void otherFile();
+    void tricklingTransferEnds_data();
+    void tricklingTransferEnds();
 
 private:
     QString served(const QString &path) const { return m_fixture.filePath("www/" + path); }
@@ -111,7 +113,10 @@ private:
     QString m_otherKey;
     QByteArray m_publisherPublic;
     QString m_elevation;
+    QString m_password;
     QString m_marker;
+    // Overall deadlines short enough for a test, or the program's.
+    bool m_shortDeadlines = false;
 };
 
 void TestUpdate::initTestCase()
@@ -139,13 +144,16 @@ void TestUpdate::initTestCase()
     m_publisherPublic = pub.readAllStandardOutput();
     QVERIFY(m_publisherPublic.startsWith("-----BEGIN PUBLIC KEY-----"));
 
-    // Stands in for pkexec: notes that it was asked, then runs the program.
+    // Stands in for pkexec: notes that it was asked, waits (10 s at most) until the password
+    // is given, then runs the program.
     m_marker = m_fixture.filePath("installer-ran");
     m_elevation = m_fixture.filePath("elevate");
+    m_password = m_fixture.filePath("password-given");
     QFile elevation(m_elevation);
     QVERIFY(elevation.open(QIODevice::WriteOnly));
     elevation.write("#!/bin/sh\necho \"$1\" > '" + m_fixture.filePath("elevated").toUtf8()
-        + "'\nexec \"$1\"\n");
+        + "'\ni=0\nwhile [ ! -e '" + m_password.toUtf8()
+        + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\nexec \"$@\"\n");
     elevation.close();
     QVERIFY(elevation.setPermissions(elevation.permissions() | QFile::ExeOwner));
 
@@ -177,6 +185,9 @@ void TestUpdate::cleanupTestCase()
 
 void TestUpdate::init()
 {
+    m_shortDeadlines = false;
+    QFile password(m_password);
+    QVERIFY(password.open(QIODevice::WriteOnly));
     QFile::remove(m_marker);
     QFile::remove(m_fixture.filePath("elevated"));
     QDir(m_fixture.filePath("www")).removeRecursively();
@@ -216,12 +227,19 @@ QStringList TestUpdate::requests()
 void TestUpdate::check(MainWindowBench &bench, const QString &descriptionPath, bool trustServer)
 {
     bench.platform.trust = std::make_unique<OpenSslInstallerTrust>(m_publisherPublic);
-    bench.platform.shell = std::make_unique<XdgDesktopShell>(m_elevation);
+    // An ordinary user's start, through the elevation program, even for a root runner.
+    bench.platform.shell = std::make_unique<XdgDesktopShell>(m_elevation, [] { return false; });
     const QString cert = m_fixture.filePath("server.crt");
     bench.adjustContext = [&](MainWindowContext &context) {
         context.update.descriptionUrl = httpsUrl(descriptionPath);
         if (trustServer)
             context.update.ssl.setCaCertificates(QSslCertificate::fromPath(cert));
+        if (m_shortDeadlines) {
+            // Bytes come more often than the inactivity timeout would notice.
+            context.update.limits.timeoutMs = 1000;
+            context.update.limits.smallFileDeadlineMs = 1500;
+            context.update.limits.installerDeadlineMaxMs = 2500;
+        }
     };
     bench.writeIni({});
     ProbeWindow *window = bench.open();
@@ -242,6 +260,9 @@ QStringList TestUpdate::leftOver(const MainWindowBench &bench) const
     QStringList entries = QDir(m_fixture.filePath("tmp"))
                               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     entries.removeAll(QFileInfo(bench.dir.path()).fileName());
+    // The settings' private copy, which the program keeps while it runs.
+    if (bench.state.settings)
+        entries.removeAll(QFileInfo(bench.state.settings->fileName()).dir().dirName());
     return entries;
 }
 
@@ -257,29 +278,49 @@ void TestUpdate::installerStarts()
     QFETCH(QString, version);
     serve("pad/kelvo.xml", padText(version, httpsUrl("download/setup")));
     serveInstaller("download/setup");
+    // The password is given only once the program has ended.
+    QVERIFY(QFile::remove(m_password));
     Answers answers(QMessageBox::Yes);
-    MainWindowBench bench;
-    check(bench, "pad/kelvo.xml");
+    QFileInfo folder;
+    {
+        MainWindowBench bench;
+        check(bench, "pad/kelvo.xml");
 
-    QCOMPARE(answers.shown, QStringList { offerText });
+        QCOMPARE(answers.shown, QStringList { offerText });
+        QCOMPARE(requests(),
+            QStringList({ "https GET /pad/kelvo.xml", "https GET /download/setup",
+                "https GET /download/setup.sig" }));
+        QTRY_VERIFY(QFile::exists(m_fixture.filePath("elevated")));
+        QVERIFY(bench.window->exitConfirmed);
+        QVERIFY(!bench.window->isVisible());
+        QCOMPARE(bench.storedNames(), QStringList { "unsaved.exe" });
+        const QStringList left = leftOver(bench);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first().startsWith("kelvaro-update-"));
+        folder.setFile(m_fixture.filePath("tmp/" + left.first()));
+    }
+    QVERIFY(!QFile::exists(m_marker));
+    QFile password(m_password);
+    QVERIFY(password.open(QIODevice::WriteOnly));
     QTRY_VERIFY(QFile::exists(m_marker));
-    QCOMPARE(requests(),
-        QStringList({ "https GET /pad/kelvo.xml", "https GET /download/setup",
-            "https GET /download/setup.sig" }));
-    if (geteuid() != 0)
-        QVERIFY(QFile::exists(m_fixture.filePath("elevated")));
-    QVERIFY(bench.window->exitConfirmed);
-    QVERIFY(!bench.window->isVisible());
-    QCOMPARE(bench.storedNames(), QStringList { "unsaved.exe" });
-    // The started installer keeps its folder: one download folder, the installer and signature.
-    const QStringList left = leftOver(bench);
-    QCOMPARE(left.size(), 1);
-    const QFileInfo folder(m_fixture.filePath("tmp/" + left.first()));
+
+    // The started installer keeps its folder: the installer and signature, closed to others.
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(folder.permissions() & others, QFile::Permissions());
     QCOMPARE(QDir(folder.filePath()).entryList(QDir::Files), QStringList({ "setup", "setup.sig" }));
-    QDir(folder.filePath()).removeRecursively();
+
+    // A start soon after leaves it (the installer may still be waiting); one later removes it.
+    const auto startAgain = [&] {
+        MainWindowBench later;
+        later.platform.shell = std::make_unique<XdgDesktopShell>(m_elevation);
+        later.writeIni({});
+        later.open();
+        return leftOver(later);
+    };
+    QCOMPARE(startAgain(), QStringList { folder.fileName() });
+    QVERIFY(QProcess::execute("touch", { "-d", "2 hours ago", folder.filePath() }) == 0);
+    QCOMPARE(startAgain(), QStringList());
 }
 
 void TestUpdate::offerDeclined()
@@ -451,6 +492,42 @@ void TestUpdate::otherFile()
     QCOMPARE(answers.shown, QStringList { offerText });
     QCOMPARE(requests(), QStringList({ "https GET /pad/kelvo.xml", "https GET /" + path }));
     QVERIFY(!QFile::exists(m_marker));
+    QVERIFY(bench.window->isVisible());
+    QCOMPARE(leftOver(bench), QStringList());
+}
+
+void TestUpdate::tricklingTransferEnds_data()
+{
+    QTest::addColumn<QString>("descriptionPath");
+    QTest::addColumn<QString>("installerPath");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("description") << "trickle/pad/kelvo.xml"
+                                 << "download/setup" << QStringList();
+    QTest::newRow("installer") << "pad/kelvo.xml"
+                               << "trickle/download/setup" << QStringList { offerText };
+}
+
+// A server that sends a byte every 0.2 s: sent whole, either file would take minutes. The
+// transfer ends at its deadline as any failed one does: nothing said, nothing started or kept.
+void TestUpdate::tricklingTransferEnds()
+{
+    QFETCH(QString, descriptionPath);
+    QFETCH(QString, installerPath);
+    QFETCH(QStringList, shown);
+    serve("pad/kelvo.xml", padText("2.10", httpsUrl(installerPath)));
+    serve("download/setup",
+        "#!/bin/sh\necho ran > '" + m_marker.toUtf8() + "'\n#" + QByteArray(1000, 'x') + "\n");
+    sign("download/setup", m_publisherKey);
+    m_shortDeadlines = true;
+    Answers answers(QMessageBox::Yes);
+    MainWindowBench bench;
+    check(bench, descriptionPath);
+
+    QCOMPARE(answers.shown, shown);
+    QCOMPARE(
+        requests().last(), "https GET /" + (shown.isEmpty() ? descriptionPath : installerPath));
+    QVERIFY(!QFile::exists(m_marker));
+    QVERIFY(!bench.window->exitConfirmed);
     QVERIFY(bench.window->isVisible());
     QCOMPARE(leftOver(bench), QStringList());
 }

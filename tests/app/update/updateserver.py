@@ -13,6 +13,7 @@ Routes besides the files:
   /redirect-plain/P    answers 302 to http://127.0.0.1:<http port>/P
   /truncated/P         announces the length of file P, sends half of it and closes
   /unannounced/P       sends file P without a length and closes
+  /trickle/P           announces the length of file P and sends it one byte every 0.2 s
 Files go gzip-compressed to a client that accepts that.
 A path ending in "/" serves the file "index" of that folder.
 """
@@ -23,6 +24,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 
 def make_handler(folder, scheme, ports):
@@ -75,6 +77,23 @@ def make_handler(folder, scheme, ports):
                     self.wfile.flush()
                     self.close_connection = True
                     return
+            if path.startswith("/trickle/"):
+                body = self.file_bytes(path[len("/trickle"):])
+                if body is None:
+                    self.plain(404)
+                    return
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.close_connection = True
+                try:
+                    for byte in body:
+                        self.wfile.write(bytes([byte]))
+                        self.wfile.flush()
+                        time.sleep(0.2)
+                except OSError:
+                    pass  # the client gave up
+                return
             body = self.file_bytes(path)
             if body is None:
                 self.plain(404, b"<html><body>Not found</body></html>")

@@ -6,6 +6,7 @@
 
 #include "installengine.h"
 #include "posixfileplacement.h"
+#include "posixfoldertree.h"
 #include "sendfiletransfer.h"
 #include "specialfolders.h"
 
@@ -86,10 +87,12 @@ int main(int argc, char *argv[])
                 const NoFolders folders;
                 SendfileTransfer transfer;
                 PosixFilePlacement placement;
+                PosixFolderTree tree(QStringLiteral("/"));
                 EngineSystem system;
                 system.folders = &folders;
                 system.transfer = &transfer;
                 system.placement = &placement;
+                system.tree = &tree;
                 InstallEngine engine(system);
                 engine.setErrorHandler(&errorToStderr);
                 engine.setSourceDir(src);

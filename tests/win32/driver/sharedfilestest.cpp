@@ -189,3 +189,102 @@ TEST_CASE(overwriteWritesTheFileItself)
     CHECK(!overwriteFile(dataFolder(), "RED"), "a folder was written");
     CHECK(!overwriteFile(L"NUL", "RED"), "a device counts as a file");
 }
+
+namespace {
+
+std::wstring settingsPath() { return dataFolder() + L"\\kelvo.ini"; }
+
+const char *stateName(SharedFile state)
+{
+    switch (state) {
+    case SharedFile::Missing:
+        return "Missing";
+    case SharedFile::Writable:
+        return "Writable";
+    case SharedFile::ReadOnly:
+        return "ReadOnly";
+    case SharedFile::Foreign:
+        return "Foreign";
+    case SharedFile::Refused:
+        break;
+    }
+    return "Refused";
+}
+
+// The settings file and what a case puts beside it, removed when the case ends.
+struct SettingsFolder
+{
+    DataFolder folder;
+    std::wstring other = dataFolder() + L"\\other.txt";
+    ~SettingsFolder()
+    {
+        SetFileAttributesW(settingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(settingsPath().c_str());
+        RemoveDirectoryW(settingsPath().c_str());
+        DeleteFileW(other.c_str());
+    }
+};
+
+} // namespace
+
+// The settings file is read whole up to the limit; a larger one, a folder or a device is refused
+// and a read-only one is told apart.
+TEST_CASE(readSharedFileTakesAllUpToTheLimit)
+{
+    SettingsFolder files;
+    REQUIRE(files.folder.made, "cannot create " + printable(dataFolder()));
+    std::string bytes = "stale";
+    CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 16, &bytes))), "Missing");
+    CHECK_EQ(bytes, std::string());
+
+    REQUIRE(writeNew(settingsPath(), "0123456789abcdef"), "cannot write the settings file");
+    CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 16, &bytes))), "Writable");
+    CHECK_EQ(bytes, std::string("0123456789abcdef"));
+    CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 15, &bytes))), "Refused");
+    CHECK_EQ(bytes, std::string());
+
+    REQUIRE(SetFileAttributesW(settingsPath().c_str(), FILE_ATTRIBUTE_READONLY),
+        "cannot make the settings file read-only");
+    CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 16, &bytes))), "ReadOnly");
+    CHECK_EQ(bytes, std::string("0123456789abcdef"));
+    SetFileAttributesW(settingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(settingsPath().c_str());
+
+    REQUIRE(CreateDirectoryW(settingsPath().c_str(), nullptr), "cannot make the folder");
+    CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 16, &bytes))), "Refused");
+    CHECK_EQ(std::string(stateName(readSharedFile(L"NUL", 16, &bytes))), "Foreign");
+    CHECK_EQ(bytes, std::string());
+}
+
+// A symbolic link or a second hard link under the name is neither followed nor written through.
+TEST_CASE(sharedFileLinksAreNotFollowed)
+{
+    SettingsFolder files;
+    REQUIRE(files.folder.made, "cannot create " + printable(dataFolder()));
+    REQUIRE(writeNew(files.other, "private"), "cannot write the other file");
+
+    std::string bytes = "stale";
+    if (CreateHardLinkW(settingsPath().c_str(), files.other.c_str(), nullptr)) {
+        CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 16, &bytes))), "Foreign");
+        CHECK_EQ(bytes, std::string());
+        CHECK(!overwriteFile(settingsPath(), "RED"), "a second hard link was written");
+        CHECK_EQ(contentOf(files.other), std::string("private"));
+        DeleteFileW(settingsPath().c_str());
+    } else {
+        notJudged("no hard links on this system");
+    }
+
+    if (CreateSymbolicLinkW(settingsPath().c_str(), files.other.c_str(), 0)) {
+        const DWORD attributes = GetFileAttributesW(settingsPath().c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            CHECK_EQ(std::string(stateName(readSharedFile(settingsPath(), 16, &bytes))), "Foreign");
+            CHECK_EQ(bytes, std::string());
+            CHECK(!overwriteFile(settingsPath(), "RED"), "a link was written through");
+            CHECK_EQ(contentOf(files.other), std::string("private"));
+        } else {
+            notJudged("symbolic links are no reparse points on this system");
+        }
+    } else {
+        notJudged("no symbolic links on this system");
+    }
+}
