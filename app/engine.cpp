@@ -39,30 +39,35 @@ PlanLevel floorLevel(const QString &dataFolder, const ProfileTable &profiles)
     return profiles[level].guid.isNull() ? PlanLevel(Level::Green) : level;
 }
 
-PlanLevel chooseLevel(
-    PlanLevel floor, const AppList &apps, const QStringList &names, const QString &foregroundName)
+PlanLevel chooseLevel(PlanLevel floor, const AppList &apps, const QStringList &names,
+    const QString &foregroundName, QString *winner)
 {
     // One hash set and one pass over the applications keep a check linear.
     const QSet<QString> running(names.cbegin(), names.cend());
     PlanLevel level = floor;
+    if (winner)
+        winner->clear();
     for (const AppEntry &app : apps) {
         // A hand-edited level outside Blue to Red would win without having a scheme.
         if (app.level < Level::Blue || app.level > Level::Red || app.level <= level)
             continue;
-        if ((app.always || app.name == foregroundName) && running.contains(app.name))
+        if ((app.always || app.name == foregroundName) && running.contains(app.name)) {
             level = PlanLevel(app.level);
+            if (winner)
+                *winner = app.name;
+        }
     }
     return level;
 }
 
 int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
-    const QString &dataFolder, const ProfileTable &profiles, const AppList &apps)
+    const QString &dataFolder, const ProfileTable &profiles, const AppList &apps, QString *winner)
 {
     QStringList names;
     QString foregroundName;
     if (snapshotProcesses(processes, foreground, &names, &foregroundName) <= 0)
         return -1;
-    return chooseLevel(floorLevel(dataFolder, profiles), apps, names, foregroundName);
+    return chooseLevel(floorLevel(dataFolder, profiles), apps, names, foregroundName, winner);
 }
 
 int checkIntervalMilliseconds(std::uint16_t refreshSeconds)

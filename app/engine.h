@@ -25,14 +25,16 @@ int snapshotProcesses(const ProcessList *processes, ForegroundWindow *foreground
 PlanLevel floorLevel(const QString &dataFolder, const ProfileTable &profiles);
 
 // The highest of floor and the levels 1 to 3 of the applications that run (always) or own the
-// foreground window. Names compare exactly; other levels never take part.
-PlanLevel chooseLevel(
-    PlanLevel floor, const AppList &apps, const QStringList &names, const QString &foregroundName);
+// foreground window. Names compare exactly; other levels never take part. winner, when given,
+// receives the name of the application whose level won, empty when the floor did.
+PlanLevel chooseLevel(PlanLevel floor, const AppList &apps, const QStringList &names,
+    const QString &foregroundName, QString *winner = nullptr);
 
 // One check without the session test: the chosen level, or -1 when the snapshot failed or
-// listed nothing (the level then stays).
+// listed nothing (the level then stays); winner as for chooseLevel.
 int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
-    const QString &dataFolder, const ProfileTable &profiles, const AppList &apps);
+    const QString &dataFolder, const ProfileTable &profiles, const AppList &apps,
+    QString *winner = nullptr);
 
 // The check timer's period: refreshSeconds, with 0 (a hand-edited file) read as 60 seconds.
 int checkIntervalMilliseconds(std::uint16_t refreshSeconds);

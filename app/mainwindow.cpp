@@ -99,6 +99,8 @@ MainWindow::MainWindow(const MainWindowContext &context)
 MainWindow::~MainWindow()
 {
     restoreSchemeOnExit();
+    if (m_context.platform.power)
+        m_context.platform.power->setHoldEndedHandler(nullptr);
     trayIcon->hide();
 }
 

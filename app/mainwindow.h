@@ -79,8 +79,11 @@ protected:
     void stopChecks();
 
     // Applies a level (0 to 3, or 255 when the session is not at the console) unless it is the
-    // current one: the tray picture, the scheme, and the balloon when the scheme fails.
-    void setLevel(PlanLevel level);
+    // current one: the tray picture, the scheme, and the balloon when the scheme fails. Blue to
+    // Red are held where the system can, with winner (the application that won) in the reason.
+    void setLevel(PlanLevel level, const QString &winner = QString());
+    // Someone else ended the level's hold: the choice stands until the level next changes.
+    void holdEnded();
     // Forces level 1 to 3 from the tray menu; forcing the forced level again ends it.
     void setManualLevel(PlanLevel level);
     // Shows a tray balloon; the one place the engine reports a failure.
@@ -111,6 +114,7 @@ protected:
     bool exitConfirmed = false;
     bool sessionActive = false;
     bool schemeRestored = false;
+    bool holdsPaused = false;
 
     MainWindowContext m_context;
     AppList &apps;

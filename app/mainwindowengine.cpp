@@ -19,16 +19,55 @@ bool activate(Platform &platform, const SchemeInfo &scheme)
     return platform.power->setActiveScheme(scheme.guid) == 0;
 }
 
+// A level change: Blue to Red are held where the system can, so the user's own choice and other
+// programs' holds stay; a scheme that cannot be held is written, unless another program holds
+// one, since writing would end that program's hold. True when the scheme exists and is applied
+// or left to the other program.
+bool applyChange(Platform &platform, const SchemeInfo &scheme, bool holdable, const QString &reason)
+{
+    if (scheme.guid.isNull() || !platform.power)
+        return false;
+    PowerSwitch &power = *platform.power;
+    if (holdable) {
+        switch (power.holdScheme(scheme.guid, reason)) {
+        case PowerSwitch::HoldResult::Held:
+            return true;
+        case PowerSwitch::HoldResult::Failed:
+            return false;
+        case PowerSwitch::HoldResult::NotHoldable:
+            break;
+        }
+    }
+    power.releaseHold();
+    if (power.othersHold())
+        return true;
+    return power.setActiveScheme(scheme.guid) == 0;
+}
+
 } // namespace
 
-void MainWindow::setLevel(PlanLevel level)
+void MainWindow::setLevel(PlanLevel level, const QString &winner)
 {
     if (level == currentLevel)
         return;
     setTrayIcon(level);
+    if (holdsPaused) {
+        holdsPaused = false;
+        trayIcon->setToolTip(QString());
+    }
     const ProfileTable &profiles = m_context.state.profiles;
+    // The window's first level is the start's activation, written as ever.
+    const bool starting
+        = currentLevel == Level::NoLevel && level == Level::Green && !trayIcon->isVisible();
     if (level <= Level::Red) {
-        const bool applied = activate(m_context.platform, profiles[level]);
+        const QString levelName = level == Level::Red ? tr("Red")
+            : level == Level::Orange                  ? tr("Orange")
+                                                      : tr("Blue");
+        const QString reason
+            = winner.isEmpty() ? levelName : QStringLiteral("%1: %2").arg(levelName, winner);
+        const bool applied = starting
+            ? activate(m_context.platform, profiles[level])
+            : applyChange(m_context.platform, profiles[level], level != Level::Green, reason);
         currentLevel = level;
         // Qt drops balloons of a hidden icon; the building window's first level shows none.
         if (!applied && trayIcon && trayIcon->isVisible())
@@ -36,9 +75,16 @@ void MainWindow::setLevel(PlanLevel level)
                 tr("Power schemes have been changed.\nPlease check your setup."),
                 QSystemTrayIcon::Critical, 10000);
     } else if (level == Level::NoLevel) {
-        activate(m_context.platform, profiles[Level::Green]);
+        applyChange(m_context.platform, profiles[Level::Green], false, QString());
         currentLevel = level;
     }
+}
+
+void MainWindow::holdEnded()
+{
+    holdsPaused = true;
+    trayIcon->setToolTip(tr("Kelvaro: a power profile was chosen by hand.\n"
+                            "Automatic switching resumes when the level changes."));
 }
 
 void MainWindow::showTrayMessage(
@@ -95,10 +141,11 @@ void MainWindow::timerEvent(QTimerEvent *event)
         return;
     }
     const KelvoState &state = m_context.state;
+    QString winner;
     const int level = checkLevel(platform.processes.get(), platform.foreground.get(),
-        state.dataFolder, state.profiles, apps);
+        state.dataFolder, state.profiles, apps, &winner);
     if (level >= 0)
-        setLevel(PlanLevel(level));
+        setLevel(PlanLevel(level), winner);
 }
 
 void MainWindow::startChecks()

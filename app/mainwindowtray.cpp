@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "kelvostate.h"
+#include "platform.h"
 
 #include <QMenu>
 
@@ -14,6 +15,9 @@ void MainWindow::buildTray()
     currentLevel = Level::NoLevel;
     manualLevel = 0;
     schemeRestored = false;
+    holdsPaused = false;
+    if (m_context.platform.power)
+        m_context.platform.power->setHoldEndedHandler([this] { holdEnded(); });
     // Before the icon shows, so a failing Green scheme shows no balloon.
     setLevel(Level::Green);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayActivation);

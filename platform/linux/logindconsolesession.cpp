@@ -2,25 +2,40 @@
 
 #include "systembus.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.login1");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
+const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+bool noReply(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+}
 
 } // namespace
 
-LogindConsoleSession::LogindConsoleSession(qint64 pid, int timeoutMs)
-    : m_pid(quint32(pid))
+LogindConsoleSession::LogindConsoleSession(int timeoutMs)
+    : m_sessionId(qEnvironmentVariable("XDG_SESSION_ID"))
+    , m_uid(quint32(::getuid()))
     , m_timeoutMs(timeoutMs)
 {
 }
 
-LogindConsoleSession::LogindConsoleSession(const QDBusConnection &bus, qint64 pid, int timeoutMs)
+LogindConsoleSession::LogindConsoleSession(
+    const QDBusConnection &bus, const QString &sessionId, quint32 uid, int timeoutMs)
     : m_bus(bus)
-    , m_pid(quint32(pid))
+    , m_sessionId(sessionId)
+    , m_uid(uid)
     , m_timeoutMs(timeoutMs)
 {
 }
@@ -34,27 +49,105 @@ ConsoleSession::State LogindConsoleSession::state()
     }
     if (!m_bus->isConnected())
         return State::Unknown;
-    if (m_sessionPath.isEmpty()) {
-        QDBusMessage lookup = QDBusMessage::createMethodCall(kService,
-            QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSessionByPID"));
-        lookup << m_pid;
-        const QDBusMessage reply = m_bus->call(lookup, QDBus::Block, m_timeoutMs);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
-            return State::Unknown;
-        const QString path = reply.arguments().constFirst().value<QDBusObjectPath>().path();
-        if (path.isEmpty())
-            return State::Unknown;
-        m_sessionPath = path;
+    Answer answer = Answer::NoSession;
+    if (!m_sessionPath.isEmpty()) {
+        answer = readActive(m_sessionPath);
+        // A session that ended (a new login) is looked up again.
+        if (answer == Answer::NoSession)
+            m_sessionPath.clear();
     }
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, m_sessionPath,
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    if (m_sessionPath.isEmpty())
+        answer = findSession();
+    switch (answer) {
+    case Answer::Active:
+        return State::Active;
+    case Answer::Inactive:
+        return State::Inactive;
+    default:
+        return State::Unknown;
+    }
+}
+
+LogindConsoleSession::Answer LogindConsoleSession::findSession()
+{
+    // logind's order; a way that names no session, or a session that does not answer, passes to
+    // the next. A logind that stops answering ends the search at once.
+    for (int way = 0; way < 3; ++way) {
+        bool silent = false;
+        QString path;
+        if (way == 0 && !m_sessionId.isEmpty())
+            path = sessionPath(QStringLiteral("GetSession"), { m_sessionId }, &silent);
+        else if (way == 1)
+            path = sessionPath(QStringLiteral("GetSession"), { QStringLiteral("auto") }, &silent);
+        else if (way == 2)
+            path = displaySession(&silent);
+        if (silent)
+            return Answer::NoReply;
+        if (path.isEmpty())
+            continue;
+        const Answer answer = readActive(path);
+        if (answer == Answer::NoSession)
+            continue;
+        if (answer != Answer::NoReply)
+            m_sessionPath = path;
+        return answer;
+    }
+    return Answer::NoSession;
+}
+
+QString LogindConsoleSession::sessionPath(
+    const QString &method, const QVariantList &arguments, bool *silent) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = m_bus->call(call, QDBus::Block, m_timeoutMs);
+    if (noReply(reply))
+        *silent = true;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
+        return QString();
+    return reply.arguments().constFirst().value<QDBusObjectPath>().path();
+}
+
+QString LogindConsoleSession::displaySession(bool *silent) const
+{
+    const QString user = sessionPath(QStringLiteral("GetUser"), { m_uid }, silent);
+    if (user.isEmpty())
+        return QString();
+    QDBusMessage get
+        = QDBusMessage::createMethodCall(kService, user, kProperties, QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.login1.User") << QStringLiteral("Display");
+    const QDBusMessage reply = m_bus->call(get, QDBus::Block, m_timeoutMs);
+    if (noReply(reply))
+        *silent = true;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
+        return QString();
+    // (so): the session id and its object; "/" when the user has no graphical session.
+    const QVariant display = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    if (!display.canConvert<QDBusArgument>())
+        return QString();
+    const QDBusArgument structure = display.value<QDBusArgument>();
+    if (structure.currentSignature() != QLatin1String("(so)"))
+        return QString();
+    QString id;
+    QDBusObjectPath path;
+    structure.beginStructure();
+    structure >> id >> path;
+    structure.endStructure();
+    return path.path() == QLatin1String("/") ? QString() : path.path();
+}
+
+LogindConsoleSession::Answer LogindConsoleSession::readActive(const QString &sessionPath) const
+{
+    QDBusMessage get
+        = QDBusMessage::createMethodCall(kService, sessionPath, kProperties, QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("Active");
     const QDBusMessage reply = m_bus->call(get, QDBus::Block, m_timeoutMs);
+    if (noReply(reply))
+        return Answer::NoReply;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
-        return State::Unknown;
+        return Answer::NoSession;
     const QVariant active = reply.arguments().constFirst().value<QDBusVariant>().variant();
     if (active.typeId() != QMetaType::Bool)
-        return State::Unknown;
-    return active.toBool() ? State::Active : State::Inactive;
+        return Answer::NoSession;
+    return active.toBool() ? Answer::Active : Answer::Inactive;
 }

@@ -2,28 +2,38 @@
 
 #include "consolesession.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QString>
 
 #include <optional>
 
-// logind's answer: the Active property of the session that holds a process. The session is
-// looked up until logind names it, then only its property is read.
+// logind's answer: the Active property of this program's session. The session is found as
+// logind recommends, since a program a desktop autostarts as a systemd user unit runs outside
+// any session: XDG_SESSION_ID, else GetSession("auto"), else the user's Display session. Once
+// found, only its property is read, until that session is gone.
 class LogindConsoleSession : public ConsoleSession
 {
 public:
     // Each D-Bus call waits at most timeoutMs: the caller is the GUI thread. The system bus is
-    // connected on first use, within the same limit.
-    explicit LogindConsoleSession(
-        qint64 pid = QCoreApplication::applicationPid(), int timeoutMs = 1000);
-    explicit LogindConsoleSession(const QDBusConnection &bus,
-        qint64 pid = QCoreApplication::applicationPid(), int timeoutMs = 1000);
+    // connected on first use, within the same limit. The session id and user are this process's.
+    explicit LogindConsoleSession(int timeoutMs = 1000);
+    // sessionId as XDG_SESSION_ID gives it (empty: none), uid the user whose Display session
+    // counts.
+    LogindConsoleSession(
+        const QDBusConnection &bus, const QString &sessionId, quint32 uid, int timeoutMs = 1000);
     State state() override;
 
 private:
+    enum class Answer { Active, Inactive, NoSession, NoReply };
+    Answer readActive(const QString &sessionPath) const;
+    // The first session found whose Active property answers; NoReply when logind fell silent.
+    Answer findSession();
+    QString sessionPath(const QString &method, const QVariantList &arguments, bool *silent) const;
+    QString displaySession(bool *silent) const;
+
     std::optional<QDBusConnection> m_bus; // none until the system bus answered
-    quint32 m_pid;
+    QString m_sessionId;
+    quint32 m_uid;
     int m_timeoutMs;
-    QString m_sessionPath; // empty until logind named the session
+    QString m_sessionPath; // empty until a session answered
 };

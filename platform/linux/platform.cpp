@@ -35,6 +35,16 @@ public:
     {
         return m_profiles->setActiveScheme(scheme);
     }
+    HoldResult holdScheme(const QUuid &scheme, const QString &reason) override
+    {
+        return m_profiles->holdScheme(scheme, reason);
+    }
+    void releaseHold() override { m_profiles->releaseHold(); }
+    bool othersHold() const override { return m_profiles->othersHold(); }
+    void setHoldEndedHandler(std::function<void()> handler) override
+    {
+        m_profiles->setHoldEndedHandler(std::move(handler));
+    }
     bool leftCallRunning() const override { return m_profiles->leftCallRunning(); }
 
 private:

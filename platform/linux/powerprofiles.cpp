@@ -32,6 +32,9 @@ const char *const kLabels[][2] = {
     { "power-saver", QT_TRANSLATE_NOOP("winfuncs", "Power Saver") },
 };
 
+// The profiles a daemon lets a program hold.
+const char *const kHoldableProfiles[] = { "performance", "power-saver" };
+
 // The caller waits on the GUI thread: a daemon that stopped answering must not freeze it.
 bool timedOut(const QDBusMessage &reply)
 {
@@ -39,12 +42,33 @@ bool timedOut(const QDBusMessage &reply)
         && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
 }
 
+// The daemon sends ProfileReleased to the holder alone when a profile written by someone else
+// ended the hold.
+class ReleaseWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReleaseWatcher(std::function<void(quint32)> released)
+        : m_released(std::move(released))
+    {
+    }
+
+public Q_SLOTS:
+    void profileReleased(uint cookie) { m_released(cookie); }
+
+private:
+    std::function<void(quint32)> m_released;
+};
+
 } // namespace
 
 PowerProfiles::PowerProfiles(int timeoutMs)
     : m_timeoutMs(timeoutMs)
 {
 }
+
+PowerProfiles::~PowerProfiles() = default;
 
 QUuid PowerProfiles::profileGuid(const QString &profile)
 {
@@ -163,29 +187,31 @@ SchemeLookup PowerProfiles::readFriendlyName(
     return SchemeLookup::NoSuchKey;
 }
 
+QString PowerProfiles::profileOf(const QUuid &scheme) const
+{
+    for (const char *known : kKnownProfiles) {
+        if (profileGuid(QLatin1String(known)) == scheme)
+            return QLatin1String(known);
+    }
+    QStringList profiles;
+    fetchProfiles(&profiles);
+    for (const QString &candidate : qAsConst(profiles)) {
+        if (profileGuid(candidate) == scheme)
+            return candidate;
+    }
+    return QString();
+}
+
 long PowerProfiles::setActiveScheme(const QUuid &scheme)
 {
-    QString profile;
-    for (const char *known : kKnownProfiles) {
-        if (profileGuid(QLatin1String(known)) == scheme) {
-            profile = QLatin1String(known);
-            break;
-        }
-    }
-    if (profile.isEmpty()) {
-        QStringList profiles;
-        fetchProfiles(&profiles);
-        for (const QString &candidate : qAsConst(profiles)) {
-            if (profileGuid(candidate) == scheme) {
-                profile = candidate;
-                break;
-            }
-        }
-    }
+    const QString profile = profileOf(scheme);
     if (profile.isEmpty())
         return 2; // no such scheme, as ERROR_FILE_NOT_FOUND
     if (!locateService())
         return 1;
+    // Writing the profile ends every hold; ours goes first, so its end is not taken for the
+    // user's choice.
+    releaseHold();
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         m_service, m_path, QLatin1String(kPropertiesInterface), QStringLiteral("Set"));
@@ -194,3 +220,92 @@ long PowerProfiles::setActiveScheme(const QUuid &scheme)
     const QDBusMessage reply = bus().call(call, QDBus::Block, m_timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
 }
+
+PowerSwitch::HoldResult PowerProfiles::holdScheme(const QUuid &scheme, const QString &reason)
+{
+    QString profile;
+    for (const char *holdable : kHoldableProfiles) {
+        if (profileGuid(QLatin1String(holdable)) == scheme)
+            profile = QLatin1String(holdable);
+    }
+    if (profile.isEmpty())
+        return HoldResult::NotHoldable;
+    if (!locateService())
+        return HoldResult::Failed;
+    watchReleases();
+
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, m_path, m_interface, QStringLiteral("HoldProfile"));
+    call << profile << reason << QLatin1String(kApplicationId);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, m_timeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        // A service without holds (an old or a stand-in daemon) still switches.
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+            return HoldResult::NotHoldable;
+        return HoldResult::Failed;
+    }
+    if (reply.arguments().size() != 1)
+        return HoldResult::Failed;
+    // The new hold first, then the old one ends: the profile never falls back in between.
+    releaseHold();
+    m_cookie = reply.arguments().constFirst().toUInt();
+    m_holding = true;
+    return HoldResult::Held;
+}
+
+void PowerProfiles::releaseHold()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, m_path, m_interface, QStringLiteral("ReleaseProfile"));
+    call << m_cookie;
+    // A hold the daemon already ended answers with an error; either way it is gone.
+    bus().call(call, QDBus::Block, m_timeoutMs);
+}
+
+bool PowerProfiles::othersHold() const
+{
+    bool ok = false;
+    const QVariant value = getProperty(QStringLiteral("ActiveProfileHolds"), &ok);
+    if (!ok || !value.canConvert<QDBusArgument>())
+        return false;
+    const QDBusArgument array = value.value<QDBusArgument>();
+    int holds = 0;
+    array.beginArray();
+    while (!array.atEnd()) {
+        QVariantMap entry;
+        array >> entry;
+        ++holds;
+    }
+    array.endArray();
+    return holds > (m_holding ? 1 : 0);
+}
+
+void PowerProfiles::setHoldEndedHandler(std::function<void()> handler)
+{
+    m_holdEnded = std::move(handler);
+}
+
+void PowerProfiles::watchReleases()
+{
+    if (m_watcher)
+        return;
+    auto watcher = std::make_unique<ReleaseWatcher>([this](quint32 cookie) { released(cookie); });
+    if (bus().connect(m_service, m_path, m_interface, QStringLiteral("ProfileReleased"),
+            watcher.get(), SLOT(profileReleased(uint))))
+        m_watcher = std::move(watcher);
+}
+
+void PowerProfiles::released(quint32 cookie)
+{
+    // Holds this object ended itself, or replaced, are no news.
+    if (!m_holding || cookie != m_cookie)
+        return;
+    m_holding = false;
+    if (m_holdEnded)
+        m_holdEnded();
+}
+
+#include "powerprofiles.moc"

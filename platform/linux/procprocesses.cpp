@@ -113,7 +113,25 @@ struct PidPath
     char path[32];
 };
 
-// The program file name: basename of the exe link, else of argv[0], else comm.
+// The loaders Wine and Proton run Windows programs with.
+bool isWineLoader(const QString &name)
+{
+    return name == QLatin1String("wine64-preloader") || name == QLatin1String("wine-preloader")
+        || name == QLatin1String("wine64") || name == QLatin1String("wine");
+}
+
+// The Windows program a Wine loader runs; empty when its command line names none.
+QString wineProgram(int rootFd, const char *pid)
+{
+    char buffer[8192];
+    const ssize_t length = readAt(rootFd, PidPath(pid, "cmdline").path, buffer, sizeof buffer);
+    if (length <= 0)
+        return QString();
+    return ProcProcesses::windowsProgramName(QByteArray(buffer, int(length)));
+}
+
+// The program file name: basename of the exe link (for a Wine loader, the program it runs),
+// else of argv[0], else comm.
 QString programFile(int rootFd, const char *pid)
 {
     char buffer[4096];
@@ -126,7 +144,13 @@ QString programFile(int rootFd, const char *pid)
         constexpr size_t deletedSize = sizeof deleted - 1;
         if (size > deletedSize && memcmp(buffer + size - deletedSize, deleted, deletedSize) == 0)
             size -= deletedSize;
-        return baseName(buffer, size);
+        const QString name = baseName(buffer, size);
+        if (isWineLoader(name)) {
+            const QString program = wineProgram(rootFd, pid);
+            if (!program.isEmpty())
+                return program;
+        }
+        return name;
     }
     const ssize_t cmdline = readAt(rootFd, PidPath(pid, "cmdline").path, buffer, sizeof buffer);
     if (cmdline > 0) {
@@ -142,6 +166,30 @@ QString programFile(int rootFd, const char *pid)
 }
 
 } // namespace
+
+QString ProcProcesses::windowsProgramName(const QByteArray &commandLine)
+{
+    const QList<QByteArray> arguments = commandLine.split('\0');
+    for (const QByteArray &argument : arguments) {
+        // ".exe" ends the argument, or a program path inside a whole command line: then a blank
+        // or a closing quote follows it.
+        for (qsizetype at = argument.toLower().indexOf(".exe"); at >= 0;
+             at = argument.toLower().indexOf(".exe", at + 1)) {
+            const qsizetype end = at + 4;
+            if (end < argument.size() && argument[end] != ' ' && argument[end] != '"')
+                continue;
+            qsizetype start = end;
+            while (start > 0 && argument[start - 1] != '\\' && argument[start - 1] != '/'
+                && argument[start - 1] != '"')
+                --start;
+            // A command line's program path may hold blanks ("C:\Program Files\...") but the
+            // file name starts after the last separator; ".exe" alone names nothing.
+            if (end - start > 4)
+                return QFile::decodeName(argument.mid(start, end - start));
+        }
+    }
+    return QString();
+}
 
 ProcProcesses::ProcProcesses(const QString &procRoot)
     : m_root(procRoot)

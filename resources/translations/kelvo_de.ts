@@ -221,6 +221,12 @@ Die Energieeinstellungen konnten nicht geöffnet werden.</translation>
         <source>Power plans will not be managed anymore.</source>
         <translation>Die Energiesparpläne werden dann nicht mehr verwaltet.</translation>
     </message>
+    <message>
+        <source>Kelvaro: a power profile was chosen by hand.
+Automatic switching resumes when the level changes.</source>
+        <translation>Kelvaro: Ein Energieprofil wurde von Hand gewählt.
+Die automatische Umschaltung setzt wieder ein, sobald sich die Stufe ändert.</translation>
+    </message>
 </context>
 <context>
     <name>SysSetup</name>

@@ -55,6 +55,7 @@ class TestAddAppProcesses : public QObject
 
 private Q_SLOTS:
     void programRunningTwiceShowsOnce();
+    void wineProgramShowsByItsExe();
 };
 
 void TestAddAppProcesses::programRunningTwiceShowsOnce()
@@ -91,6 +92,40 @@ void TestAddAppProcesses::programRunningTwiceShowsOnce()
         QSKIP("this system shows no kernel threads");
     for (const QString &thread : kernel)
         QVERIFY2(!rows.contains(thread), qPrintable(thread));
+}
+
+// A real process whose program file is a Wine loader and whose argv names the Windows program,
+// as Wine leaves it: listed by the program's name, not the loader's.
+void TestAddAppProcesses::wineProgramShowsByItsExe()
+{
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    QVERIFY(!sleep.isEmpty());
+    QTemporaryDir dir;
+    const QString loader = dir.filePath(QStringLiteral("wine64-preloader"));
+    QVERIFY(QFile::copy(sleep, loader));
+    QVERIFY(QFile::setPermissions(loader, QFile::ReadOwner | QFile::ExeOwner));
+    const QString game
+        = QStringLiteral("kelvo game %1.exe").arg(QCoreApplication::applicationPid());
+
+    QProcess run;
+    // exec -a sets argv[0]; sleep reads only its argument.
+    run.start(QStringLiteral("bash"),
+        { QStringLiteral("-c"), QStringLiteral("exec -a \"$1\" \"$2\" 60"), QStringLiteral("bash"),
+            QStringLiteral("Z:\\home\\u\\Games\\") + game, loader });
+    QVERIFY(run.waitForStarted());
+    // Until bash has become the loader.
+    QTRY_COMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(run.processId())), loader);
+
+    const IconProvider icons(QOperatingSystemVersion::Windows10, QIcon());
+    const ProcProcesses processes;
+    QWidget owner;
+    AddApp dialog(&owner, icons, &processes);
+    const QStringList rows = rowsOf(dialog);
+    run.kill();
+    run.waitForFinished();
+
+    QCOMPARE(rows.count(game), 1);
+    QVERIFY(!rows.contains(QStringLiteral("wine64-preloader")));
 }
 
 QTEST_MAIN(TestAddAppProcesses)

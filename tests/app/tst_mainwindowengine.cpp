@@ -41,6 +41,10 @@ private Q_SLOTS:
     void forcedLevelLosingItsSchemeEnds();
     void inactiveSession();
     void exitRestoresOnce();
+    void levelChangesHold();
+    void otherProgramsHoldIsLeft();
+    void holdEndedByHandPausesUntilTheLevelChanges();
+    void failedHoldShowsTheBalloon();
 };
 
 void TestMainWindowEngine::checkTimerPeriod_data()
@@ -247,6 +251,116 @@ void TestMainWindowEngine::exitRestoresOnce()
 
     bench.window.reset();
     QCOMPARE(bench.power->activated, QList<QUuid> { blue });
+}
+
+// Where the system holds schemes, Blue to Red are held with the level and the winning program
+// as the reason; Green, the start and the exit are written as ever.
+void TestMainWindowEngine::levelChangesHold()
+{
+    MainWindowBench bench;
+    bench.power->holdable = { blue, red };
+    bench.writeIni(
+        { { QStringLiteral("render.exe"), 3, true }, { QStringLiteral("mail"), 1, true } });
+    ProbeWindow *window = bench.open();
+    QCOMPARE(bench.power->activated, QList<QUuid> { green });
+
+    bench.run({ QStringLiteral("mail") });
+    bench.check();
+    bench.run({ QStringLiteral("mail"), QStringLiteral("render.exe") });
+    bench.check();
+    QCOMPARE(bench.power->holds,
+        (QStringList { blue.toString() + QStringLiteral("|Blue: mail"),
+            red.toString() + QStringLiteral("|Red: render.exe") }));
+    QCOMPARE(bench.power->held, red);
+    QCOMPARE(bench.power->activated, QList<QUuid> { green });
+
+    bench.run({});
+    bench.check();
+    QCOMPARE(bench.power->held, QUuid());
+    QCOMPARE(bench.power->activated, (QList<QUuid> { green, green }));
+
+    // A forced level names no program.
+    window->findChild<QAction *>(QStringLiteral("redAction"))->trigger();
+    QCOMPARE(bench.power->holds.last(), red.toString() + QStringLiteral("|Red"));
+
+    bench.writeControlFile("BLUE");
+    window->restoreSchemeOnExit();
+    QCOMPARE(bench.power->activated, (QList<QUuid> { green, green, blue }));
+    QCOMPARE(bench.power->held, QUuid());
+}
+
+// Writing Green's scheme would end another program's hold (a launcher's, the desktop's
+// power-saver on low battery): while one is in force, kelvo only ends its own.
+void TestMainWindowEngine::otherProgramsHoldIsLeft()
+{
+    MainWindowBench bench;
+    bench.power->holdable = { blue, red };
+    bench.power->others = true;
+    bench.writeIni({ { QStringLiteral("render.exe"), 3, true } });
+    // The start's Green is written all the same.
+    ProbeWindow *window = bench.open();
+    bench.run({ QStringLiteral("render.exe") });
+    bench.check();
+    QCOMPARE(bench.power->held, red);
+    bench.run({});
+    bench.check();
+    QCOMPARE(window->currentLevel, Level::Green);
+    QCOMPARE(bench.power->held, QUuid());
+    QCOMPARE(bench.power->activated, QList<QUuid> { green });
+    QVERIFY(window->balloons.isEmpty());
+
+    // The session leaving the console ends the hold the same way.
+    bench.run({ QStringLiteral("render.exe") });
+    bench.check();
+    bench.session->answer = ConsoleSession::State::Inactive;
+    bench.check();
+    QCOMPARE(window->currentLevel, Level::NoLevel);
+    QCOMPARE(bench.power->held, QUuid());
+    QCOMPARE(bench.power->activated, QList<QUuid> { green });
+}
+
+void TestMainWindowEngine::holdEndedByHandPausesUntilTheLevelChanges()
+{
+    MainWindowBench bench;
+    bench.power->holdable = { blue, red };
+    bench.writeIni(
+        { { QStringLiteral("render.exe"), 3, true }, { QStringLiteral("mail"), 1, true } });
+    ProbeWindow *window = bench.open();
+    auto *tray = window->findChild<QSystemTrayIcon *>();
+    QVERIFY(tray->toolTip().isEmpty());
+    bench.run({ QStringLiteral("mail"), QStringLiteral("render.exe") });
+    bench.check();
+
+    bench.power->endHoldByHand();
+    QCOMPARE(tray->toolTip(),
+        QStringLiteral("Kelvaro: a power profile was chosen by hand.\n"
+                       "Automatic switching resumes when the level changes."));
+    bench.check();
+    bench.check();
+    QCOMPARE(bench.power->holds.size(), 1);
+    QCOMPARE(bench.power->activated, QList<QUuid> { green });
+
+    bench.run({ QStringLiteral("mail") });
+    bench.check();
+    QCOMPARE(bench.power->held, blue);
+    QVERIFY(tray->toolTip().isEmpty());
+
+    // A window that is gone hears nothing.
+    bench.window.reset();
+    QVERIFY(!bench.power->holdEnded);
+}
+
+void TestMainWindowEngine::failedHoldShowsTheBalloon()
+{
+    MainWindowBench bench;
+    bench.power->holdable = { blue, red };
+    bench.power->holdFailure = PowerSwitch::HoldResult::Failed;
+    bench.writeIni({ { QStringLiteral("render.exe"), 3, true } });
+    ProbeWindow *window = bench.open();
+    bench.run({ QStringLiteral("render.exe") });
+    bench.check();
+    QCOMPARE(window->balloons, QStringList { kBalloon });
+    QCOMPARE(window->currentLevel, Level::Red);
 }
 
 QTEST_MAIN(TestMainWindowEngine)

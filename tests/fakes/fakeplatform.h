@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 // In-memory stand-ins for the operating system, for unit tests of our own logic.
 
@@ -60,15 +61,47 @@ public:
     bool loadString(const QString &moduleFile, unsigned id, QString *text) const override;
 };
 
+// Holds nothing unless holdable names schemes, as on Windows.
 class FakePowerSwitch : public PowerSwitch
 {
 public:
     QList<QUuid> activated;
     long result = 0;
+    QList<QUuid> holdable;
+    HoldResult holdFailure = HoldResult::Held; // what a hold of a holdable scheme answers
+    QStringList holds; // "scheme|reason" of each hold taken
+    QUuid held; // the hold in force; null when none
+    bool others = false;
+    std::function<void()> holdEnded;
+
     long setActiveScheme(const QUuid &scheme) override
     {
+        held = QUuid();
         activated.append(scheme);
         return result;
+    }
+    HoldResult holdScheme(const QUuid &scheme, const QString &reason) override
+    {
+        if (!holdable.contains(scheme))
+            return HoldResult::NotHoldable;
+        if (holdFailure != HoldResult::Held)
+            return holdFailure;
+        holds.append(scheme.toString() + QLatin1Char('|') + reason);
+        held = scheme;
+        return HoldResult::Held;
+    }
+    void releaseHold() override { held = QUuid(); }
+    bool othersHold() const override { return others; }
+    void setHoldEndedHandler(std::function<void()> handler) override
+    {
+        holdEnded = std::move(handler);
+    }
+    // Someone else writes a scheme: the daemon ends the hold and tells the holder.
+    void endHoldByHand()
+    {
+        held = QUuid();
+        if (holdEnded)
+            holdEnded();
     }
 };
 

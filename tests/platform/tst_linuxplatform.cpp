@@ -43,6 +43,9 @@ void addProcess(const QString &root, qint64 pid, const QByteArray &stat, const Q
     writeFile(dir + QStringLiteral("/comm"), comm);
 }
 
+// A command line as /proc/PID/cmdline holds it, written with '|' for each NUL.
+QByteArray cmdline(const char *text) { return QByteArray(text).replace('|', '\0'); }
+
 // A full /proc/PID/stat line; the fields after the flags do not matter here.
 QByteArray statLine(qint64 pid, const QByteArray &comm, qint64 parentPid, quint64 flags)
 {
@@ -101,6 +104,12 @@ private Q_SLOTS:
             "kworker/0:1\n");
         addProcess(root, 14, statLine(14, "app", 10, 0),
             QStringLiteral("/opt/app/bin/app (deleted)"), QByteArray("app\0", 4), "app\n");
+        // A game under Proton, and a Wine loader that runs no .exe (wineserver's helper).
+        addProcess(root, 17, statLine(17, "eldenring.exe", 10, 0),
+            QStringLiteral("/home/u/.steam/proton/files/bin/wine64-preloader"),
+            cmdline("Z:\\games\\ELDEN RING\\Game\\eldenring.exe|"), "eldenring.exe\n");
+        addProcess(root, 18, statLine(18, "wine64", 10, 0), QStringLiteral("/usr/bin/wine64"),
+            cmdline("/usr/bin/wine64|--version|"), "wine64\n");
         addProcess(
             root, 2, statLine(2, "kthreadd", 0, 0x00208040), QString(), QByteArray(), "kthreadd\n");
         addProcess(root, 1, statLine(1, "init", 0, 0x00400100), QStringLiteral("/sbin/init"),
@@ -122,6 +131,9 @@ private Q_SLOTS:
         QTest::newRow("comm") << qint64(12) << "worker" << qint64(10);
         QTest::newRow("kernel thread") << qint64(13) << QString() << qint64(0);
         QTest::newRow("program updated while running") << qint64(14) << "app" << qint64(10);
+        QTest::newRow("Wine loader: the program it runs")
+            << qint64(17) << "eldenring.exe" << qint64(10);
+        QTest::newRow("Wine loader without a program") << qint64(18) << "wine64" << qint64(10);
         QTest::newRow("parent 0: kthreadd") << qint64(2) << QString() << qint64(0);
         QTest::newRow("parent 0: init") << qint64(1) << QString() << qint64(0);
         QTest::newRow("folder gone") << qint64(15) << QString() << qint64(0);
@@ -135,7 +147,7 @@ private Q_SLOTS:
         QFETCH(qint64, parentPid);
         QList<ProcessInfo> list { { 99, 1, QStringLiteral("stale") } };
         QVERIFY(ProcProcesses(m_proc.path()).snapshot(&list));
-        QCOMPARE(list.size(), 4);
+        QCOMPARE(list.size(), 6);
         const auto it = std::find_if(
             list.cbegin(), list.cend(), [&](const ProcessInfo &p) { return p.pid == pid; });
         if (programFile.isEmpty()) {
@@ -145,6 +157,38 @@ private Q_SLOTS:
         QVERIFY(it != list.cend());
         QCOMPARE(it->programFile, programFile);
         QCOMPARE(it->parentPid, parentPid);
+    }
+
+    // Command lines of Windows programs as /proc shows them: Wine writes the Windows command
+    // line over argv, sometimes as one argument.
+    void windowsProgramName_data()
+    {
+        QTest::addColumn<QByteArray>("commandLine");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("preloader, drive Z")
+            << cmdline("Z:\\home\\u\\Games\\eldenring.exe|") << "eldenring.exe";
+        QTest::newRow("WoW64 wine, drive C, arguments")
+            << cmdline("C:\\Program Files (x86)\\Tool\\Tool.EXE|-silent|") << "Tool.EXE";
+        QTest::newRow("wine with a Unix path")
+            << cmdline("wine|/opt/games/My Game/setup.exe|") << "setup.exe";
+        QTest::newRow("Proton's launcher beside the game")
+            << cmdline("C:\\windows\\system32\\steam.exe|Z:\\g\\game.exe|") << "steam.exe";
+        QTest::newRow("whole command line, blanks in the path")
+            << cmdline("C:\\Program Files\\Ubisoft\\game launcher.exe -windowed|")
+            << "game launcher.exe";
+        QTest::newRow("quoted command line") << cmdline("\"C:\\Games\\run.exe\" -x|") << "run.exe";
+        QTest::newRow(".exe inside a folder name")
+            << cmdline("C:\\x.exec\\real.exe|") << "real.exe";
+        QTest::newRow("no .exe") << cmdline("/usr/bin/wineserver|-p|") << QString();
+        QTest::newRow(".exe alone") << cmdline("C:\\.exe|") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+
+    void windowsProgramName()
+    {
+        QFETCH(QByteArray, commandLine);
+        QFETCH(QString, name);
+        QCOMPARE(ProcProcesses::windowsProgramName(commandLine), name);
     }
 
     // The caller must tell "no list" from "no processes".

@@ -1,5 +1,7 @@
 // LogindConsoleSession against python3-dbusmock's logind on a private system bus (the bus from
 // tools/power-env.sh --bus-only, the stand-in started here); both are stopped by process id.
+// GetSessionByPID fails for every process, as it does for a program a desktop autostarts as a
+// systemd user unit: the session is found by its id, "auto" or the user's Display session.
 
 #include "logindconsolesession.h"
 
@@ -7,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,6 +23,8 @@ namespace {
 const char *const kService = "org.freedesktop.login1";
 const char *const kManager = "/org/freedesktop/login1";
 const char *const kSession = "/org/freedesktop/login1/session/c1";
+const char *const kSessionPrefix = "/org/freedesktop/login1/session/";
+const quint32 kUid = 1000;
 const int kTimeoutMs = 1000;
 // The bound plus room for a busy machine; far below D-Bus's default of 25 s.
 const int kAnswerWithinMs = 2000;
@@ -36,7 +41,9 @@ private Q_SLOTS:
 
     void withoutLogindUnknown();
     void activeFollowsTheSession();
-    void processWithoutSessionUnknown();
+    void findsTheSession_data();
+    void findsTheSession();
+    void endedSessionLookedUpAgain();
     void silentLogindUnknownWithinTheBound();
 
 private:
@@ -45,6 +52,10 @@ private:
     QDBusMessage mockCall(const QString &path, const QString &interface, const QString &method,
         const QVariantList &arguments);
     void setActive(bool active);
+    // What GetSession("auto") answers (a session id, empty: no session for the caller) and
+    // which session is the user's Display session (empty: none).
+    void configure(const QString &autoSession, const QString &displaySession);
+    int callsOf(const QString &method);
 
     QTemporaryDir m_state;
     bool m_busStarted = false;
@@ -102,24 +113,48 @@ bool TestLogindSession::startLogind()
             return false;
         QTest::qWait(50);
     }
-    // The template lacks GetSessionByPID: this test's process is in session c1, no other is.
-    const QString code = QStringLiteral("if args[0] == %1:\n"
-                                        "    ret = dbus.ObjectPath('%2')\n"
-                                        "else:\n"
-                                        "    raise dbus.exceptions.DBusException('no session',"
-                                        " name='org.freedesktop.login1.NoSessionForPID')\n")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QLatin1String(kSession));
+    // No process is in a session by its pid.
+    const QString noSession = QStringLiteral("raise dbus.exceptions.DBusException('no session', "
+                                             "name='org.freedesktop.login1.NoSessionForPID')");
     if (mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
             QStringLiteral("AddMethod"),
             { QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSessionByPID"),
-                QStringLiteral("u"), QStringLiteral("o"), code })
+                QStringLiteral("u"), QStringLiteral("o"), noSession })
+            .type()
+        != QDBusMessage::ReplyMessage)
+        return false;
+    // The template's GetUser joins a number to a text and fails.
+    if (mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("AddMethod"),
+            { QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetUser"),
+                QStringLiteral("u"), QStringLiteral("o"),
+                QStringLiteral("ret = dbus.ObjectPath('/org/freedesktop/login1/user/%d' % "
+                               "args[0])") })
+            .type()
+        != QDBusMessage::ReplyMessage)
+        return false;
+    // Sets the user's Display property to the session named (none when empty).
+    const QString setDisplay = QStringLiteral(
+        "objects['/org/freedesktop/login1/user/%1'].props['org.freedesktop.login1.User']"
+        "['Display'] = dbus.Struct((args[0], dbus.ObjectPath('/org/freedesktop/login1/session/' "
+        "+ args[0] if args[0] else '/')), signature='so')")
+                                   .arg(kUid);
+    if (mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("AddMethod"),
+            { QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("SetDisplay"),
+                QStringLiteral("s"), QString(), setDisplay })
+            .type()
+        != QDBusMessage::ReplyMessage)
+        return false;
+    if (mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("AddSession"),
+            { QStringLiteral("c2"), QStringLiteral("seat0"), kUid, QStringLiteral("user"), false })
             .type()
         != QDBusMessage::ReplyMessage)
         return false;
     return mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
                QStringLiteral("AddSession"),
-               { QStringLiteral("c1"), QStringLiteral("seat0"), 1000u, QStringLiteral("user"),
+               { QStringLiteral("c1"), QStringLiteral("seat0"), kUid, QStringLiteral("user"),
                    true })
                .type()
         == QDBusMessage::ReplyMessage;
@@ -161,30 +196,50 @@ void TestLogindSession::setActive(bool active)
 // No logind on the bus, or no bus at all.
 void TestLogindSession::withoutLogindUnknown()
 {
-    QCOMPARE(LogindConsoleSession(m_bus).state(), ConsoleSession::State::Unknown);
+    QCOMPARE(LogindConsoleSession(m_bus, QStringLiteral("c1"), kUid).state(),
+        ConsoleSession::State::Unknown);
     const QDBusConnection none = QDBusConnection::connectToBus(
         QStringLiteral("unix:path=") + m_state.path() + QStringLiteral("/none"),
         QStringLiteral("no-bus"));
-    QCOMPARE(LogindConsoleSession(none).state(), ConsoleSession::State::Unknown);
+    QCOMPARE(LogindConsoleSession(none, QStringLiteral("c1"), kUid).state(),
+        ConsoleSession::State::Unknown);
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
 
-void TestLogindSession::activeFollowsTheSession()
+// GetSession("auto") answers with any path it is given, as an older logind may name a session
+// that has ended; other ids only when the session exists.
+void TestLogindSession::configure(const QString &autoSession, const QString &displaySession)
 {
-    QVERIFY2(startLogind(), "the logind stand-in did not start");
-    LogindConsoleSession session(m_bus);
-    QCOMPARE(session.state(), ConsoleSession::State::Active);
-    setActive(false);
-    QCOMPARE(session.state(), ConsoleSession::State::Inactive);
-    setActive(true);
-    QCOMPARE(session.state(), ConsoleSession::State::Active);
+    const QString getSession
+        = QStringLiteral("name = args[0] if args[0] != 'auto' else '%1'\n"
+                         "path = '%2' + name\n"
+                         "if not name or (args[0] != 'auto' and path not in objects):\n"
+                         "    raise dbus.exceptions.DBusException('no session',"
+                         " name='org.freedesktop.login1.NoSuchSession')\n"
+                         "ret = dbus.ObjectPath(path)\n")
+              .arg(autoSession, QLatin1String(kSessionPrefix));
+    QCOMPARE(mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+                 QStringLiteral("AddMethod"),
+                 { QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSession"),
+                     QStringLiteral("s"), QStringLiteral("o"), getSession })
+                 .type(),
+        QDBusMessage::ReplyMessage);
+    QCOMPARE(mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+                 QStringLiteral("SetDisplay"), { displaySession })
+                 .type(),
+        QDBusMessage::ReplyMessage);
+    QCOMPARE(mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+                 QStringLiteral("ClearCalls"), {})
+                 .type(),
+        QDBusMessage::ReplyMessage);
+}
 
-    // The session is looked up once.
-    const QDBusMessage calls
-        = mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
-            QStringLiteral("GetMethodCalls"), { QStringLiteral("GetSessionByPID") });
-    QCOMPARE(calls.type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(calls.arguments().size(), 1);
+int TestLogindSession::callsOf(const QString &method)
+{
+    const QDBusMessage calls = mockCall(QString::fromLatin1(kManager),
+        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"), { method });
+    if (calls.type() != QDBusMessage::ReplyMessage || calls.arguments().size() != 1)
+        return -1;
     // a(tav): one entry per call.
     const QDBusArgument list = calls.arguments().constFirst().value<QDBusArgument>();
     int count = 0;
@@ -203,14 +258,82 @@ void TestLogindSession::activeFollowsTheSession()
         ++count;
     }
     list.endArray();
-    QCOMPARE(count, 1);
+    return count;
 }
 
-void TestLogindSession::processWithoutSessionUnknown()
+void TestLogindSession::activeFollowsTheSession()
+{
+    QVERIFY2(startLogind(), "the logind stand-in did not start");
+    configure(QString(), QString());
+    LogindConsoleSession session(m_bus, QStringLiteral("c1"), kUid);
+    QCOMPARE(session.state(), ConsoleSession::State::Active);
+    setActive(false);
+    QCOMPARE(session.state(), ConsoleSession::State::Inactive);
+    setActive(true);
+    QCOMPARE(session.state(), ConsoleSession::State::Active);
+    // The session is looked up once.
+    QCOMPARE(callsOf(QStringLiteral("GetSession")), 1);
+}
+
+// c1 is active, c2 is the same user's inactive session.
+void TestLogindSession::findsTheSession_data()
+{
+    QTest::addColumn<QString>("sessionId");
+    QTest::addColumn<QString>("autoSession");
+    QTest::addColumn<QString>("displaySession");
+    QTest::addColumn<ConsoleSession::State>("state");
+    using S = ConsoleSession::State;
+    QTest::newRow("XDG_SESSION_ID first") << "c2"
+                                          << "c1"
+                                          << "c1" << S::Inactive;
+    QTest::newRow("XDG_SESSION_ID of an ended session: auto") << "c9"
+                                                              << "c2"
+                                                              << "c1" << S::Inactive;
+    QTest::newRow("no id: auto") << ""
+                                 << "c1"
+                                 << "c2" << S::Active;
+    QTest::newRow("auto names a session that is gone") << ""
+                                                       << "c9"
+                                                       << "c1" << S::Active;
+    QTest::newRow("user unit, active user: Display") << ""
+                                                     << ""
+                                                     << "c1" << S::Active;
+    QTest::newRow("user unit, inactive user: Display") << ""
+                                                       << ""
+                                                       << "c2" << S::Inactive;
+    QTest::newRow("no session at all") << ""
+                                       << ""
+                                       << "" << S::Unknown;
+}
+
+void TestLogindSession::findsTheSession()
+{
+    QFETCH(QString, sessionId);
+    QFETCH(QString, autoSession);
+    QFETCH(QString, displaySession);
+    QFETCH(ConsoleSession::State, state);
+    QVERIFY(m_logind.state() == QProcess::Running);
+    configure(autoSession, displaySession);
+    LogindConsoleSession session(m_bus, sessionId, kUid);
+    QCOMPARE(session.state(), state);
+    QCOMPARE(session.state(), state);
+}
+
+// Logging out and in again makes a new Display session: the old one's end is noticed.
+void TestLogindSession::endedSessionLookedUpAgain()
 {
     QVERIFY(m_logind.state() == QProcess::Running);
-    QCOMPARE(LogindConsoleSession(m_bus, QCoreApplication::applicationPid() + 1).state(),
-        ConsoleSession::State::Unknown);
+    configure(QString(), QStringLiteral("c2"));
+    LogindConsoleSession session(m_bus, QString(), kUid);
+    QCOMPARE(session.state(), ConsoleSession::State::Inactive);
+    QCOMPARE(mockCall(QString::fromLatin1(kManager), QStringLiteral("org.freedesktop.DBus.Mock"),
+                 QStringLiteral("RemoveObject"),
+                 { QVariant::fromValue(
+                     QDBusObjectPath(QLatin1String(kSessionPrefix) + QStringLiteral("c2"))) })
+                 .type(),
+        QDBusMessage::ReplyMessage);
+    configure(QString(), QStringLiteral("c1"));
+    QCOMPARE(session.state(), ConsoleSession::State::Active);
 }
 
 // A logind that holds the calls without answering (stopped): both the lookup and the property
@@ -218,7 +341,8 @@ void TestLogindSession::processWithoutSessionUnknown()
 void TestLogindSession::silentLogindUnknownWithinTheBound()
 {
     QVERIFY(m_logind.state() == QProcess::Running);
-    LogindConsoleSession known(m_bus, QCoreApplication::applicationPid(), kTimeoutMs);
+    configure(QString(), QStringLiteral("c1"));
+    LogindConsoleSession known(m_bus, QString(), kUid, kTimeoutMs);
     QCOMPARE(known.state(), ConsoleSession::State::Active);
 
     QCOMPARE(::kill(pid_t(m_logind.processId()), SIGSTOP), 0);
@@ -227,7 +351,7 @@ void TestLogindSession::silentLogindUnknownWithinTheBound()
     QCOMPARE(known.state(), ConsoleSession::State::Unknown);
     QVERIFY2(timer.elapsed() < kAnswerWithinMs, qPrintable(QString::number(timer.elapsed())));
     timer.restart();
-    LogindConsoleSession fresh(m_bus, QCoreApplication::applicationPid(), kTimeoutMs);
+    LogindConsoleSession fresh(m_bus, QString(), kUid, kTimeoutMs);
     QCOMPARE(fresh.state(), ConsoleSession::State::Unknown);
     QVERIFY2(timer.elapsed() < kAnswerWithinMs, qPrintable(QString::number(timer.elapsed())));
 

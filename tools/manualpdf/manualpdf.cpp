@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -185,6 +186,7 @@ bool splitShortParagraph(
 void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
 {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QSet<int> movedHere; // block numbers this function sent to a new page
     for (;;) {
         QTextBlock moved;
         for (QTextBlock block = document.begin(); block.isValid() && !moved.isValid();
@@ -212,15 +214,32 @@ void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
                 lineBottom = layout->frameBoundingRect(table).bottom();
             if (int(heading.top() / pageHeight) == int((lineBottom - 1) / pageHeight))
                 continue;
-            moved = block;
+            QTextBlock start = block;
             if (block.previous().isValid() && block.previous().blockFormat().headingLevel() > 0)
-                moved = block.previous();
+                start = block.previous();
+            // A heading already at the top of its page cannot go further: moving it again would
+            // change nothing and never end.
+            if (start.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            moved = start;
         }
         if (!moved.isValid())
             return;
         QTextBlockFormat format = moved.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(moved).setBlockFormat(format);
+        // What an earlier move put on a new page follows this block there now.
+        for (QTextBlock after = moved.next();
+             after.isValid() && after.blockNumber() <= moved.blockNumber() + 2;
+             after = after.next()) {
+            if (!movedHere.contains(after.blockNumber()))
+                continue;
+            QTextBlockFormat follows = after.blockFormat();
+            follows.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            QTextCursor(after).setBlockFormat(follows);
+            movedHere.remove(after.blockNumber());
+        }
+        movedHere.insert(moved.blockNumber());
         document.markContentsDirty(0, document.characterCount());
     }
 }
