@@ -82,6 +82,8 @@ protected:
     // current one: the tray picture, the scheme, and the balloon when the scheme fails. Blue to
     // Red are held where the system can, with winner (the application that won) in the reason.
     void setLevel(PlanLevel level, const QString &winner = QString());
+    // Applies the level's scheme whether or not it is the current level already.
+    void applyLevel(PlanLevel level, const QString &winner);
     // Someone else ended the level's hold: the choice stands until the level next changes.
     void holdEnded();
     // Forces level 1 to 3 from the tray menu; forcing the forced level again ends it.

@@ -110,6 +110,10 @@ void MainWindow::on_setupButton_clicked()
         updateTrayMenu();
         if (!apps.isEmpty())
             scanEnabled = true;
+        // The level in force takes its new scheme now, not at its next change: after the first
+        // Setup nothing else would apply Green.
+        if (currentLevel <= Level::Red)
+            applyLevel(currentLevel, QString());
         // Restarted so that a new interval takes effect.
         stopChecks();
         startChecks();

@@ -48,8 +48,12 @@ bool applyChange(Platform &platform, const SchemeInfo &scheme, bool holdable, co
 
 void MainWindow::setLevel(PlanLevel level, const QString &winner)
 {
-    if (level == currentLevel)
-        return;
+    if (level != currentLevel)
+        applyLevel(level, winner);
+}
+
+void MainWindow::applyLevel(PlanLevel level, const QString &winner)
+{
     setTrayIcon(level);
     if (holdsPaused) {
         holdsPaused = false;

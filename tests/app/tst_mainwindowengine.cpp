@@ -37,6 +37,8 @@ private Q_SLOTS:
     void failingLevelShowsOneBalloon_data();
     void failingLevelShowsOneBalloon();
     void noBalloonWhileBuilding();
+    void acceptedSetupAppliesTheLevelInForce_data();
+    void acceptedSetupAppliesTheLevelInForce();
     void forcedLevelStopsChecks();
     void forcedLevelLosingItsSchemeEnds();
     void inactiveSession();
@@ -136,6 +138,37 @@ void TestMainWindowEngine::noBalloonWhileBuilding()
     ProbeWindow *window = bench.open();
     // Green has no scheme: nothing is activated, and the icon was not yet there to tell.
     QVERIFY(bench.power->activated.isEmpty());
+    QCOMPARE(window->currentLevel, Level::Green);
+    QVERIFY(window->balloons.isEmpty());
+}
+
+void TestMainWindowEngine::acceptedSetupAppliesTheLevelInForce_data()
+{
+    QTest::addColumn<QString>("greenAtStart");
+    QTest::addColumn<QList<QUuid>>("beforeSetup");
+    // The first start: Green has no scheme until the Setup dialog, which opens by itself.
+    QTest::newRow("first setup") << kGone << QList<QUuid>();
+    QTest::newRow("Green bound anew") << kGreen << QList<QUuid> { green };
+}
+
+void TestMainWindowEngine::acceptedSetupAppliesTheLevelInForce()
+{
+    QFETCH(QString, greenAtStart);
+    QFETCH(QList<QUuid>, beforeSetup);
+    MainWindowBench bench;
+    bench.writeIni(namedApps({ QStringLiteral("game.exe") }), greenAtStart);
+    bench.dialogs.setupAnswer = [&] {
+        bench.state.profiles[Level::Green].guid = blue;
+        return true;
+    };
+    ProbeWindow *window = bench.open();
+    QCOMPARE(bench.power->activated, beforeSetup);
+    if (!bench.dialogs.calls.contains(QStringLiteral("setup")))
+        bench.button("setupButton")->click();
+    QTRY_COMPARE(bench.dialogs.calls, QStringList { QStringLiteral("setup") });
+
+    // Green's new scheme is active at once, not only once the level changes.
+    QCOMPARE(bench.power->activated, beforeSetup + QList<QUuid> { blue });
     QCOMPARE(window->currentLevel, Level::Green);
     QVERIFY(window->balloons.isEmpty());
 }
