@@ -28,7 +28,13 @@
 namespace {
 
 const char *const kDataBelowRoot = "var/lib/Ostrafen Engineering/kelvo/";
+#ifdef KELVARO_SANITIZED
+// The sanitizers' shadow memory and quarantine dwarf the program's own; a file read whole would
+// still show far above this.
+const qint64 kPeakBytes = qint64(512) << 20;
+#else
 const qint64 kPeakBytes = qint64(64) << 20;
+#endif
 
 QByteArray readAll(const QString &path)
 {
