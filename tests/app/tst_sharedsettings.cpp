@@ -2,6 +2,7 @@
 // two programs sharing it. Real files in temporary folders; where the runner is root, the cases
 // that need an ordinary user run this program again as one (setpriv).
 #include "aclfolderaccess.h"
+#include "seconduser.h"
 #include "sharedfolderfiles.h"
 #include "sharedsettings.h"
 
@@ -45,23 +46,13 @@ QStringList entries(const QString &folder)
 
 // An ordinary user made for these tests ("uid:gid"); empty where the runner is not root or the
 // tools are missing.
-QString makeOrdinaryUser(const QString &name = QStringLiteral("kelvaro-other"))
+QString makeOrdinaryUser(const char *name = SecondUser::name)
 {
-    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+    if (::geteuid() != 0 || SecondUser::setpriv().isEmpty())
         return QString();
-    const auto idOf = [&](const char *which) {
-        QProcess id;
-        id.start(QStringLiteral("id"), { QLatin1String(which), name });
-        id.waitForFinished();
-        return id.exitCode() == 0 ? QString::fromLatin1(id.readAll()).trimmed() : QString();
-    };
-    if (idOf("-u").isEmpty())
-        QProcess::execute(QStringLiteral("useradd"),
-            { QStringLiteral("-r"), QStringLiteral("-M"), QStringLiteral("-s"),
-                QStringLiteral("/usr/sbin/nologin"), name });
-    const QString uid = idOf("-u");
-    const QString gid = idOf("-g");
-    return uid.isEmpty() || gid.isEmpty() ? QString() : uid + QLatin1Char(':') + gid;
+    const int uid = SecondUser::uid(name);
+    const int gid = SecondUser::gid(name);
+    return uid < 0 || gid < 0 ? QString() : QStringLiteral("%1:%2").arg(uid).arg(gid);
 }
 
 // Runs one test function of this program again as user ("uid:gid") with env added; its output
@@ -74,7 +65,7 @@ QByteArray runAs(const QString &user, const QString &function, const QProcessEnv
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList ids = user.split(QLatin1Char(':'));
-    child.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
+    child.start(SecondUser::setpriv(),
         { QStringLiteral("--reuid=") + ids[0], QStringLiteral("--regid=") + ids[1],
             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), function });
     if (!child.waitForFinished(60000))
@@ -466,7 +457,7 @@ private Q_SLOTS:
             return;
         }
         const QString first = makeOrdinaryUser();
-        const QString second = makeOrdinaryUser(QStringLiteral("kelvaro-other2"));
+        const QString second = makeOrdinaryUser("kelvaro-other2");
         if (first.isEmpty() || second.isEmpty())
             QSKIP("needs root, setpriv and useradd for two ordinary users");
         QVERIFY(QFile::setPermissions(

@@ -28,21 +28,22 @@ public:
         return QString();
     }
 
-    // The user's id, made on first use; -1 when it cannot be made.
-    static int uid()
+    // The user's id, made on first use; -1 when it cannot be made. Another user name gives a
+    // further user where a test needs two.
+    static int uid(const char *user = name)
     {
-        if (const passwd *pw = ::getpwnam(name))
+        if (const passwd *pw = ::getpwnam(user))
             return int(pw->pw_uid);
         QProcess::execute(QStringLiteral("useradd"),
             { QStringLiteral("-r"), QStringLiteral("-M"), QStringLiteral("-s"),
-                QStringLiteral("/usr/sbin/nologin"), QLatin1String(name) });
-        const passwd *pw = ::getpwnam(name);
+                QStringLiteral("/usr/sbin/nologin"), QLatin1String(user) });
+        const passwd *pw = ::getpwnam(user);
         return pw ? int(pw->pw_uid) : -1;
     }
 
-    static int gid()
+    static int gid(const char *user = name)
     {
-        const passwd *pw = ::getpwnam(name);
+        const passwd *pw = ::getpwnam(user);
         return pw ? int(pw->pw_gid) : -1;
     }
 
@@ -55,6 +56,6 @@ public:
                 command });
     }
 
-private:
+    // The setpriv program; empty when it is missing.
     static QString setpriv() { return QStandardPaths::findExecutable(QStringLiteral("setpriv")); }
 };

@@ -12,34 +12,8 @@ power_env=$2
 WITHIN_TENTHS=120
 APP=kelvo-hold-sleep
 FOREIGN=kelvo-foreign
-SERVICE=net.hadess.PowerProfiles
-OBJECT=/net/hadess/PowerProfiles
+. "$(dirname "$0")/endtoend_common.sh" kelvo-holds
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-holds.XXXXXX")
-pids=()
-env_started=0
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ "$env_started" = 1 ]; then bash "$power_env" stop "$work/bus" || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log "$work"/bus/*.log; do
-        [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
-
-property() {
-    dbus-send --system --print-reply --reply-timeout=2000 --dest=$SERVICE $OBJECT \
-        org.freedesktop.DBus.Properties.Get string:$SERVICE "string:$1" 2>/dev/null
-}
-active_profile() { property ActiveProfile | sed -n 's/.*variant *string "\(.*\)"/\1/p'; }
 # One line per hold: "ApplicationId|Reason|Profile".
 holds() {
     property ActiveProfileHolds | awk '
@@ -49,37 +23,7 @@ holds() {
             f[key] = v; n++
             if (n == 3) { print f["id"] "|" f["reason"] "|" f["profile"]; n = 0 } }'
 }
-set_profile() {
-    dbus-send --system --print-reply --reply-timeout=2000 --dest=$SERVICE $OBJECT \
-        org.freedesktop.DBus.Properties.Set string:$SERVICE string:ActiveProfile \
-        "variant:string:$1" >/dev/null
-}
-is_profile() { [ "$(active_profile)" = "$1" ]; }
 holds_are() { [ "$(holds | sort | tr '\n' ';')" = "$1" ]; }
-alive() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat:0:1}" != Z ]
-}
-ended() { ! alive "$1"; }
-reap() {
-    local pid kept=()
-    status=0
-    wait "$1" 2>/dev/null || status=$?
-    for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
-    pids=("${kept[@]}")
-}
-within() {
-    local tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
 seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
 expect() {
     local what=$1 profile=$2 held=$3 started=$EPOCHREALTIME
@@ -98,15 +42,7 @@ start_app() {
     pids+=("$app_pid")
 }
 
-mkdir "$work/bus"
-env_started=1
-line=$(bash "$power_env" start "$work/bus") || fail "tools/power-env.sh did not start"
-export "${line?}"
-
-export KELVARO_ROOT=$work/root XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=offscreen
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-data="$KELVARO_ROOT/var/lib/Ostrafen Engineering/kelvo"
-mkdir -p "$data"
+start_power_env
 # Green balanced, Blue power-saver, Orange none, Red performance.
 cat >"$data/kelvo.ini" <<INI
 [General]

@@ -4,6 +4,8 @@
 // Each start must end on SIGTERM or by itself, stay small, and change nothing outside the data
 // folder.
 
+#include "seconduser.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -134,23 +136,11 @@ void TestPlantedSettings::initTestCase()
         qWarning("not root: kelvo runs as this user, whose own file stands for another user's");
         return;
     }
-    m_setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    m_setpriv = SecondUser::setpriv();
     if (m_setpriv.isEmpty())
         QSKIP("root without setpriv cannot run kelvo as an ordinary user");
-    const QString name = QStringLiteral("kelvaro-other");
-    const auto idOf = [&](const char *which) {
-        QProcess id;
-        id.start(QStringLiteral("id"), { QLatin1String(which), name });
-        id.waitForFinished();
-        return id.exitCode() == 0 ? id.readAll().trimmed().toInt() : -1;
-    };
-    if (idOf("-u") < 0)
-        QCOMPARE(QProcess::execute(QStringLiteral("useradd"),
-                     { QStringLiteral("-r"), QStringLiteral("-M"), QStringLiteral("-s"),
-                         QStringLiteral("/usr/sbin/nologin"), name }),
-            0);
-    m_uid = idOf("-u");
-    m_gid = idOf("-g");
+    m_uid = SecondUser::uid();
+    m_gid = SecondUser::gid();
     QVERIFY(m_uid > 0 && m_gid > 0);
 }
 
