@@ -27,7 +27,7 @@ case " ${targets[*]} " in
     ;;
 esac
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh --test
 . tools/configure.sh
 CC=clang-14 CXX=clang++-14 configure_build build-fuzz "fuzz: configuring failed" -DKELVARO_FUZZ=ON
 cmake --build build-fuzz --target "$target"

@@ -2,6 +2,7 @@
 
 #include "addapp.h"
 #include "iconprovider.h"
+#include "kernelthreads.h"
 #include "procprocesses.h"
 
 #include <QDir>
@@ -23,27 +24,6 @@ QStringList rowsOf(const AddApp &dialog)
     QStringList names;
     for (int row = 0; row < table->rowCount(); ++row)
         names << table->item(row, 0)->text();
-    return names;
-}
-
-// The names of kthreadd and its children, as /proc tells them.
-QStringList kernelThreadNames()
-{
-    QStringList names;
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &pid : pids) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString line = QString::fromUtf8(stat.readAll());
-        const int open = line.indexOf(QLatin1Char('('));
-        const int close = line.lastIndexOf(QLatin1Char(')'));
-        if (open < 0 || close < open)
-            continue;
-        const QStringList fields = line.mid(close + 2).split(QLatin1Char(' '));
-        if (pid == QLatin1String("2") || fields.value(1) == QLatin1String("2"))
-            names << line.mid(open + 1, close - open - 1);
-    }
     return names;
 }
 
@@ -87,7 +67,7 @@ void TestAddAppProcesses::programRunningTwiceShowsOnce()
 
     QCOMPARE(rows.count(name), 1);
     QCOMPARE(rows.count(QStringLiteral("tst_addappprocesses")), 1);
-    const QStringList kernel = kernelThreadNames();
+    const QStringList kernel = kernelthreads::names();
     if (kernel.isEmpty())
         QSKIP("this system shows no kernel threads");
     for (const QString &thread : kernel)

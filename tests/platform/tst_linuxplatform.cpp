@@ -1,6 +1,7 @@
 #include "envstrings.h"
 #include "fakeplatform.h"
 #include "installerchecks.h"
+#include "kernelthreads.h"
 #include "linuxfolders.h"
 #include "platform.h"
 #include "powerprofiles.h"
@@ -267,10 +268,8 @@ private Q_SLOTS:
             list.cbegin(), list.cend(), [&](const ProcessInfo &p) { return p.pid == self; });
         QVERIFY(it != list.cend());
         QCOMPARE(it->programFile, QStringLiteral("tst_linuxplatform"));
-        // Kernel threads: kthreadd (pid 2) and its children.
-        for (const ProcessInfo &p : std::as_const(list)) {
-            QVERIFY2(p.pid != 2 && p.parentPid != 2, qPrintable(p.programFile));
-        }
+        for (const ProcessInfo &p : std::as_const(list))
+            QVERIFY2(!kernelthreads::isKernelThread(p.pid), qPrintable(p.programFile));
     }
 
     void oneInstallerAtATime()
