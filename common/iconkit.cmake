@@ -30,9 +30,11 @@ set(KELVARO_THEME_ICONS
 set(KELVARO_SETUP_THEME_ICONS ok cancel close exit prev next refresh CACHE INTERNAL "")
 set(KELVARO_PROGRAM_ICON_SIZES 16 32 48 256 CACHE INTERNAL "")
 
-qt_add_executable(kelvaro_iconrender ${PROJECT_SOURCE_DIR}/tools/iconrender/iconrender.cpp)
-set_target_properties(kelvaro_iconrender PROPERTIES WIN32_EXECUTABLE OFF MACOSX_BUNDLE OFF)
-target_link_libraries(kelvaro_iconrender PRIVATE Qt6::Gui Qt6::Svg)
+if(NOT CMAKE_CROSSCOMPILING)
+    qt_add_executable(kelvaro_iconrender ${PROJECT_SOURCE_DIR}/tools/iconrender/iconrender.cpp)
+    set_target_properties(kelvaro_iconrender PROPERTIES WIN32_EXECUTABLE OFF MACOSX_BUNDLE OFF)
+    target_link_libraries(kelvaro_iconrender PRIVATE Qt6::Gui Qt6::Svg)
+endif()
 
 set(_kelvaro_artwork_outputs)
 # Each rule makes its output's folder: Ninja would make it, Make does not.
@@ -142,15 +144,17 @@ function(kelvaro_add_setup_icons target)
     _kelvaro_add_windows_icon(${target} setup)
 endfunction()
 
-# A labelled sheet of all pictures, to judge the artwork by eye:
-# cmake --build <build> --target iconsheet  writes <build>/iconsheet.png and iconsheet-x3.png.
-qt_add_executable(kelvaro_iconsheet ${PROJECT_SOURCE_DIR}/tools/iconsheet/iconsheet.cpp)
-set_target_properties(kelvaro_iconsheet PROPERTIES EXCLUDE_FROM_ALL TRUE)
-target_link_libraries(kelvaro_iconsheet PRIVATE kelvaro_ui)
-kelvaro_add_app_icons(kelvaro_iconsheet)
-add_custom_target(iconsheet
-    COMMAND kelvaro_iconsheet ${PROJECT_BINARY_DIR}/iconsheet.png
-    COMMAND kelvaro_iconsheet ${PROJECT_BINARY_DIR}/iconsheet-x3.png 3
-    DEPENDS kelvaro_iconsheet
-    COMMENT "Drawing the icon sheet"
-    VERBATIM)
+if(NOT CMAKE_CROSSCOMPILING)
+    # A labelled sheet of all pictures, to judge the artwork by eye:
+    # cmake --build <build> --target iconsheet  writes <build>/iconsheet.png and iconsheet-x3.png.
+    qt_add_executable(kelvaro_iconsheet ${PROJECT_SOURCE_DIR}/tools/iconsheet/iconsheet.cpp)
+    set_target_properties(kelvaro_iconsheet PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    target_link_libraries(kelvaro_iconsheet PRIVATE kelvaro_ui)
+    kelvaro_add_app_icons(kelvaro_iconsheet)
+    add_custom_target(iconsheet
+        COMMAND kelvaro_iconsheet ${PROJECT_BINARY_DIR}/iconsheet.png
+        COMMAND kelvaro_iconsheet ${PROJECT_BINARY_DIR}/iconsheet-x3.png 3
+        DEPENDS kelvaro_iconsheet
+        COMMENT "Drawing the icon sheet"
+        VERBATIM)
+endif()

@@ -1,6 +1,6 @@
 #include "wininstallerchecks.h"
 
-#include "adminrights.h"
+#include "core/adminrights.h"
 #include "toplevelwindows.h"
 
 bool WinInstallerLock::acquire(const QString &setupTitle)

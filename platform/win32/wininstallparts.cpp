@@ -2,8 +2,8 @@
 
 #include "fileidentity.h"
 #include "folderacl.h"
-#include "foldertree.h"
-#include "pdfassociation.h"
+#include "core/foldertree.h"
+#include "core/pdfassociation.h"
 #include "shelllink.h"
 
 #include <QDir>

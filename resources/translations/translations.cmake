@@ -11,7 +11,7 @@ set(KELVARO_TRANSLATIONS_DIR ${CMAKE_CURRENT_LIST_DIR})
 # embedded under that name.
 find_file(KELVARO_QTBASE_DE_QM qtbase_de.qm
     PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
-    NO_DEFAULT_PATH)
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT KELVARO_QTBASE_DE_QM)
     message(FATAL_ERROR "qtbase_de.qm not found: install the package qt6-translations-l10n")
 endif()
