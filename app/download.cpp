@@ -82,6 +82,10 @@ void Download::start(const QUrl &url, std::unique_ptr<Job> job)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_settings.limits.timeoutMs);
+    // The file as stored: Qt unpacks a compressed answer ahead of the reader, so the whole
+    // installer would sit in memory and the caps would count packed bytes; the announced
+    // length is then also the file's.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (!m_settings.ssl.isNull())
         request.setSslConfiguration(m_settings.ssl);
     QNetworkReply *reply = manager.get(request);

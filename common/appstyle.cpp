@@ -1,5 +1,7 @@
 #include "appstyle.h"
 
+#include "iconprovider.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStyle>
@@ -20,6 +22,6 @@ QIcon programIcon()
     QIcon icon;
     const QDir folder(QStringLiteral(":/icons/program"));
     for (const QString &name : folder.entryList({ QStringLiteral("*.png") }, QDir::Files))
-        icon.addFile(folder.filePath(name));
+        icon.addPixmap(resourcePixmap(folder.filePath(name)));
     return icon;
 }
