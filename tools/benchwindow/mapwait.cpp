@@ -22,8 +22,8 @@ namespace {
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *reply
-        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return result;
@@ -31,8 +31,8 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 
 std::string title(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, type, 0, 256), nullptr);
+    xcb_get_property_reply_t *reply
+        = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 256), nullptr);
     std::string result;
     if (reply && reply->type != XCB_ATOM_NONE)
         result.assign(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -45,7 +45,8 @@ std::string title(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, xcb_
 bool shown(xcb_connection_t *c, xcb_window_t w, const std::string &wanted, xcb_atom_t netName,
     xcb_atom_t utf8)
 {
-    if (title(c, w, netName, utf8) == wanted || title(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == wanted) {
+    if (title(c, w, netName, utf8) == wanted
+        || title(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == wanted) {
         xcb_get_window_attributes_reply_t *attributes
             = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
         const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
