@@ -28,6 +28,13 @@ struct Download::Job
     QTimer *deadline = nullptr;
 };
 
+namespace {
+
+// What a transfer may hold between the network and the file.
+constexpr qint64 readBufferBytes = 1 << 20;
+
+} // namespace
+
 int DownloadLimits::deadlineMs(bool installer, qint64 announced) const
 {
     if (!installer)
@@ -89,6 +96,8 @@ void Download::start(const QUrl &url, std::unique_ptr<Job> job)
     if (!m_settings.ssl.isNull())
         request.setSslConfiguration(m_settings.ssl);
     QNetworkReply *reply = manager.get(request);
+    // Qt's transfer thread otherwise reads ahead without bound while the file is written.
+    reply->setReadBufferSize(readBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(reply); });
     // Qt's timeout sees only silence: a server that sends a byte now and then would hold the
