@@ -136,5 +136,7 @@ print(describe("reference", ref))
 ratio = statistics.median(kelvo) / statistics.median(ref)
 print(f"start to window mapped: kelvo {ratio:.2f}x the reference, goal at most {goal}x: "
       f"{'met' if ratio <= goal else 'NOT met'}")
+# The fastest runs are the least disturbed by other load on the machine.
+print(f"fastest runs: kelvo {min(kelvo) / min(ref):.2f}x the reference")
 print(f"load:{sys.argv[4].split('load average:')[-1]}")
 PY
