@@ -28,6 +28,13 @@ struct Download::Job
     QTimer *deadline = nullptr;
 };
 
+namespace {
+
+// What a transfer may hold between the network and the file.
+constexpr qint64 readBufferBytes = 1 << 20;
+
+} // namespace
+
 int DownloadLimits::deadlineMs(bool installer, qint64 announced) const
 {
     if (!installer)
@@ -82,9 +89,15 @@ void Download::start(const QUrl &url, std::unique_ptr<Job> job)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_settings.limits.timeoutMs);
+    // The file as stored: Qt unpacks a compressed answer ahead of the reader, so the whole
+    // installer would sit in memory and the caps would count packed bytes; the announced
+    // length is then also the file's.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (!m_settings.ssl.isNull())
         request.setSslConfiguration(m_settings.ssl);
     QNetworkReply *reply = manager.get(request);
+    // Qt's transfer thread otherwise reads ahead without bound while the file is written.
+    reply->setReadBufferSize(readBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { receive(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { receive(reply); });
     // Qt's timeout sees only silence: a server that sends a byte now and then would hold the

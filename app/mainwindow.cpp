@@ -29,7 +29,7 @@ MainWindowContext::MainWindowContext(
 {
     update.descriptionUrl = QStringLiteral("https://" KELVARO_UPDATE_HOST "/pad/kelvo.xml");
     update.limits.installerBytes = KELVARO_UPDATE_MAX_BYTES;
-    update.ssl = QSslConfiguration::defaultConfiguration();
+    update.ssl = &QSslConfiguration::defaultConfiguration;
 }
 
 MainWindow::MainWindow(const MainWindowContext &context)
@@ -37,18 +37,7 @@ MainWindow::MainWindow(const MainWindowContext &context)
     , ui(std::make_unique<MainWindowForm>())
     , m_context(context)
     , apps(context.state.apps)
-    , download(std::make_unique<Download>())
 {
-    Download::Settings downloads;
-    downloads.limits = m_context.update.limits;
-    downloads.ssl = m_context.update.ssl;
-    if (InstallerTrust *trust = m_context.platform.trust.get()) {
-        downloads.isInstaller
-            = [trust](const QString &name) { return trust->isInstallerName(name); };
-        downloads.signatureSuffix = trust->signatureSuffix();
-    }
-    download->setSettings(downloads);
-    connect(download.get(), &Download::downloadCompleted, this, &MainWindow::downloadCompleted);
     // Started installers keep their download folders; those of earlier runs go now.
     m_context.platform.shell->removeOldDownloads(
         QDir::tempPath(), Download::folderPrefix(), Download::leftFolderAgeSecs);

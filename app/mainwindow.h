@@ -120,10 +120,13 @@ protected:
 
     MainWindowContext m_context;
     AppList &apps;
-    // The update check's transfers; lives as long as the window.
+    // The update check's transfers from the first check on; lives as long as the window.
     std::unique_ptr<Download> download;
 
 private:
+    // The update check's transfers, made at the first check: its network and TLS objects
+    // load libraries a window at rest never needs.
+    Download &updateDownload();
     // The row's entry of apps; null when the list has none by that name.
     AppEntry *findEntry(const QString &name);
     void fillRow(int row, const AppEntry &entry);

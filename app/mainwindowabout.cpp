@@ -28,7 +28,7 @@ void MainWindow::about()
     box->setWindowTitle(windowTitle());
     box->setText(tr("%1 Version %2").arg(tr("Kelvaro"), programVersion));
     box->setInformativeText(tr("Copyright © 2024 Ostrafen Engineering.\nAll rights reserved."));
-    const QPixmap logo(QStringLiteral(":/icons/ostrafen.png"));
+    const QPixmap logo = resourcePixmap(QStringLiteral(":/icons/ostrafen.png"));
     const int s = displayScale();
     box->setIconPixmap(logo.scaled(logo.width() * s / 400, logo.height() * s / 400,
         Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -43,9 +43,28 @@ void MainWindow::about()
         update->setIcon(m_context.icons.icon(IconId::Update));
     }
     if (box->exec() == QMessageBox::Ok)
-        download->execute(m_context.update.descriptionUrl);
+        updateDownload().execute(m_context.update.descriptionUrl);
     if (isVisible())
         ui->appList->setFocus(Qt::OtherFocusReason);
+}
+
+Download &MainWindow::updateDownload()
+{
+    if (download)
+        return *download;
+    download = std::make_unique<Download>();
+    Download::Settings downloads;
+    downloads.limits = m_context.update.limits;
+    if (m_context.update.ssl)
+        downloads.ssl = m_context.update.ssl();
+    if (InstallerTrust *trust = m_context.platform.trust.get()) {
+        downloads.isInstaller
+            = [trust](const QString &name) { return trust->isInstallerName(name); };
+        downloads.signatureSuffix = trust->signatureSuffix();
+    }
+    download->setSettings(downloads);
+    connect(download.get(), &Download::downloadCompleted, this, &MainWindow::downloadCompleted);
+    return *download;
 }
 
 void MainWindow::downloadCompleted(const QString &fileName)

@@ -23,8 +23,9 @@ int runMainWindow(Platform &platform, KelvoState &state)
 {
     selectAppStyle();
     QApplication::setWindowIcon(programIcon());
+    const HostFacts *host = platform.host.get();
     auto icons = std::make_unique<IconProvider>(
-        platform.host->windowsVersion(), platform.host->powerOptionsIcon());
+        host->windowsVersion(), [host] { return host->powerOptionsIcon(); });
     AppDialogs dialogs(state, platform, *icons);
     auto window = std::make_unique<MainWindow>(MainWindowContext(state, platform, *icons, dialogs));
     window->setVisible(true);

@@ -1,5 +1,7 @@
 #include "appstyle.h"
 
+#include "iconprovider.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStyle>
@@ -19,7 +21,11 @@ QIcon programIcon()
 {
     QIcon icon;
     const QDir folder(QStringLiteral(":/icons/program"));
-    for (const QString &name : folder.entryList({ QStringLiteral("*.png") }, QDir::Files))
-        icon.addFile(folder.filePath(name));
+    // Filtered by hand: a name filter compiles a regular expression, and with it loads PCRE
+    // and its compiled code, for the program's whole life.
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".png")))
+            icon.addPixmap(resourcePixmap(folder.filePath(name)));
+    }
     return icon;
 }

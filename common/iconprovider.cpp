@@ -1,12 +1,30 @@
 #include "iconprovider.h"
 
+#include <QImageReader>
 #include <QOperatingSystemVersion>
+#include <QPixmap>
 
 IconProvider::IconProvider(
     const QOperatingSystemVersion &windowsVersion, const QIcon &powerOptionsIcon)
     : m_powerOptionsIcon(powerOptionsIcon)
     , m_osDefaultTheme(osDefaultThemeFor(windowsVersion))
 {
+}
+
+IconProvider::IconProvider(
+    const QOperatingSystemVersion &windowsVersion, std::function<QIcon()> powerOptionsIcon)
+    : m_findPowerOptionsIcon(std::move(powerOptionsIcon))
+    , m_osDefaultTheme(osDefaultThemeFor(windowsVersion))
+{
+}
+
+QIcon IconProvider::powerOptionsIcon() const
+{
+    if (m_findPowerOptionsIcon) {
+        m_powerOptionsIcon = m_findPowerOptionsIcon();
+        m_findPowerOptionsIcon = nullptr;
+    }
+    return m_powerOptionsIcon;
 }
 
 bool IconProvider::setTheme(IconTheme theme)
@@ -35,10 +53,10 @@ QIcon IconProvider::icon(IconId id) const
         return QIcon();
     const IconTheme theme = effectiveTheme();
     if (theme == IconTheme::Classic && id == IconId::PowerOptions)
-        return m_powerOptionsIcon;
+        return powerOptionsIcon();
     QIcon &cached = m_cache[theme == IconTheme::Classic ? 0 : 1][index];
     if (cached.isNull())
-        cached = QIcon(iconResourcePath(theme, id));
+        cached = resourceIcon(iconResourcePath(theme, id));
     return cached;
 }
 
@@ -58,4 +76,17 @@ QIcon IconProvider::buttonIcon(QMessageBox::StandardButton button) const
     default:
         return QIcon();
     }
+}
+
+QPixmap resourcePixmap(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+QIcon resourceIcon(const QString &path)
+{
+    const QPixmap pixmap = resourcePixmap(path);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }

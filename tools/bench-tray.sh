@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The tray program at rest: kelvo with Refresh 10 hidden in the notification area of an Xvfb
 # display (openbox, trayer), switching a private power-profiles-daemon. Measures its resident
-# memory and the processor time it uses over a minute.
+# memory and the processor time it uses over a minute. The resident memory is set beside that
+# of a minimal one-window Qt 6 Widgets program (tools/benchwindow) shown on the same display
+# afterwards.
 #
 #   bench-tray.sh [KELVO_BINARY]    default: build/app/kelvo
 #
-# Goals: VmRSS at most 40 MiB, processor time at most 0.05 % of the minute.
+# Goals: VmRSS at most 32 MiB, processor time at most 0.05 % of the minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TOP=$PWD
 KELVO=$(realpath "${1:-build/app/kelvo}")
 SECONDS_MEASURED=${BENCH_SECONDS:-60}
 SETTLE=${BENCH_SETTLE:-15}
-RSS_GOAL_KIB=$((40 * 1024))
+RSS_GOAL_KIB=$((32 * 1024))
 CPU_GOAL=0.05
 
 [ -x "$KELVO" ] || { echo "bench: no kelvo at $KELVO; run tools/build.sh first" >&2; exit 1; }
@@ -145,20 +147,32 @@ rss=$(rss_kib "$KPID")
 hwm=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$KPID/status")
 hidden || die "kelvo's window is no longer hidden"
 
+# The reference, measured the same way once kelvo's minute is over, so it does not disturb it.
+cmake --build build --target kelvaro_refwindow >/dev/null
+"$TOP/build/tools/benchwindow/kelvaro_refwindow" >"$WORK/reference.log" 2>&1 &
+RPID=$!
+pids+=("$RPID")
+reference_shown() { [ "$(xwininfo -name Reference 2>/dev/null | sed -n 's/.*Map State: //p')" = IsViewable ]; }
+within 100 reference_shown || die "the reference window did not appear"
+sleep "$SETTLE"
+reference_rss=$(rss_kib "$RPID")
+
 /usr/bin/python3 - "$ticks_before" "$ticks_after" "$ns_before" "$ns_after" "$start" "$end" \
-    "$(getconf CLK_TCK)" "$rss" "$hwm" "$RSS_GOAL_KIB" "$CPU_GOAL" <<'PY'
+    "$(getconf CLK_TCK)" "$rss" "$hwm" "$RSS_GOAL_KIB" "$CPU_GOAL" "$reference_rss" <<'PY'
 import sys
 tb, ta, nb, na = map(int, sys.argv[1:5])
 start, end = float(sys.argv[5]), float(sys.argv[6])
 hz, rss, hwm, rss_goal = int(sys.argv[7]), int(sys.argv[8]), int(sys.argv[9]), int(sys.argv[10])
 cpu_goal = float(sys.argv[11])
+reference_rss = int(sys.argv[12])
 wall = end - start
 cpu_ticks = (ta - tb) / hz
 cpu_ns = (na - nb) / 1e9
 percent = 100 * cpu_ticks / wall
 print()
 print(f"measured over {wall:.1f} s")
-print(f"VmRSS {rss / 1024:.1f} MiB (peak {hwm / 1024:.1f} MiB), goal at most {rss_goal / 1024:.0f} MiB: "
+print(f"VmRSS kelvo {rss / 1024:.1f} MiB (peak {hwm / 1024:.1f} MiB) vs reference "
+      f"{reference_rss / 1024:.1f} MiB, goal at most {rss_goal / 1024:.0f} MiB: "
       f"{'met' if rss <= rss_goal else 'NOT met'}")
 print(f"CPU (utime+stime) {cpu_ticks * 1000:.0f} ms = {percent:.4f} % "
       f"(scheduler: {cpu_ns * 1000:.2f} ms = {100 * cpu_ns / wall:.4f} %), goal at most {cpu_goal} %: "

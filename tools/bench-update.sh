@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The update check with a 200 MiB signed installer from the loopback test server: wall time
-# and peak memory of fetch and verify, then the verification alone against openssl's own.
+# The update check with a 200 MiB signed installer from the loopback test server, which
+# compresses for a client that asks for it: wall time and peak memory of fetch and verify, and
+# whether compression was asked; then the verification alone against openssl's own.
 # Usage: tools/bench-update.sh [build folder]   (default: <repo>/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +36,8 @@ port=$(head -1 "$work/server.log" | cut -d' ' -f1)
 
 echo "== fetch and verify 200 MiB"
 "$bench" fetch "https://127.0.0.1:$port/download/setup" "$work/server.crt" "$work/publisher.pem"
+# The server compresses for a client that accepts it ("gzip" after the path): what it was asked.
+sed -n 's/^/server: /; 2,$p' "$work/server.log"
 
 echo "== verification alone"
 file=$work/www/download/setup

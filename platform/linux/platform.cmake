@@ -75,5 +75,7 @@ find_package(OpenSSL REQUIRED)
 # The foreground window is asked over X11 (libxcb1-dev).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KELVARO_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+# OpenSSL's headers only: the signature check loads libcrypto when it first runs.
+target_include_directories(kelvaro_platform_desktop PRIVATE ${OPENSSL_INCLUDE_DIR})
 target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network
-    PRIVATE kelvaro_platform PkgConfig::KELVARO_XCB OpenSSL::Crypto)
+    PRIVATE kelvaro_platform PkgConfig::KELVARO_XCB ${CMAKE_DL_LIBS})

@@ -125,9 +125,17 @@ void TestIconProvider::powerOptions()
     QFETCH(QString, expected);
 
     const QIcon system = systemHasIcon ? systemPowerIcon() : QIcon();
-    IconProvider provider(windows, system);
+    // As the program makes it: the system is asked at the first use, and only once.
+    int lookups = 0;
+    IconProvider provider(windows, [&] {
+        ++lookups;
+        return system;
+    });
     QVERIFY(provider.setTheme(IconTheme(theme)));
+    QCOMPARE(lookups, 0);
     const QIcon icon = provider.icon(IconId::PowerOptions);
+    QCOMPARE(provider.icon(IconId::PowerOptions).cacheKey(), icon.cacheKey());
+    QCOMPARE(lookups, expected.startsWith(':') ? 0 : 1);
     if (expected == "system") {
         QCOMPARE(icon.cacheKey(), system.cacheKey());
     } else if (expected == "none") {

@@ -90,8 +90,9 @@ private:
     QString served(const QString &path) const { return m_fixture.filePath("www/" + path); }
     void serve(const QString &path, const QByteArray &content);
     void sign(const QString &path, const QString &key);
-    // The usual installer: a script noting that it ran, signed by the publisher.
-    void serveInstaller(const QString &path);
+    // The usual installer: a script noting that it ran (and then filler, a comment), signed
+    // by the publisher.
+    void serveInstaller(const QString &path, const QByteArray &filler = QByteArray());
     QString httpsUrl(const QString &path) const
     {
         return QStringLiteral("https://127.0.0.1:%1/%2").arg(m_httpsPort).arg(path);
@@ -209,9 +210,11 @@ void TestUpdate::sign(const QString &path, const QString &key)
         { "dgst", "-sha256", "-sign", key, "-out", served(path) + ".sig", served(path) }));
 }
 
-void TestUpdate::serveInstaller(const QString &path)
+void TestUpdate::serveInstaller(const QString &path, const QByteArray &filler)
 {
-    serve(path, "#!/bin/sh\necho ran > '" + m_marker.toUtf8() + "'\n");
+    serve(path,
+        "#!/bin/sh\necho ran > '" + m_marker.toUtf8() + "'\nexit 0\n"
+            + (filler.isEmpty() ? QByteArray() : "#" + filler + "\n"));
     sign(path, m_publisherKey);
 }
 
@@ -232,8 +235,13 @@ void TestUpdate::check(MainWindowBench &bench, const QString &descriptionPath, b
     const QString cert = m_fixture.filePath("server.crt");
     bench.adjustContext = [&](MainWindowContext &context) {
         context.update.descriptionUrl = httpsUrl(descriptionPath);
-        if (trustServer)
-            context.update.ssl.setCaCertificates(QSslCertificate::fromPath(cert));
+        if (trustServer) {
+            context.update.ssl = [cert] {
+                QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+                ssl.setCaCertificates(QSslCertificate::fromPath(cert));
+                return ssl;
+            };
+        }
         if (m_shortDeadlines) {
             // Bytes come more often than the inactivity timeout would notice.
             context.update.limits.timeoutMs = 1000;
@@ -269,15 +277,20 @@ QStringList TestUpdate::leftOver(const MainWindowBench &bench) const
 void TestUpdate::installerStarts_data()
 {
     QTest::addColumn<QString>("version");
-    QTest::newRow("2.10") << "2.10";
-    QTest::newRow("3") << "3";
+    QTest::addColumn<QByteArray>("filler");
+    QTest::newRow("2.10") << "2.10" << QByteArray();
+    QTest::newRow("3") << "3" << QByteArray();
+    // The server compresses for a client that accepts it; the program asks for every file as
+    // stored, so a large installer is never unpacked in memory, and it still arrives whole.
+    QTest::newRow("4 MiB, compressible") << "3" << QByteArray(4 << 20, 'x');
 }
 
 void TestUpdate::installerStarts()
 {
     QFETCH(QString, version);
+    QFETCH(QByteArray, filler);
     serve("pad/kelvo.xml", padText(version, httpsUrl("download/setup")));
-    serveInstaller("download/setup");
+    serveInstaller("download/setup", filler);
     // The password is given only once the program has ended.
     QVERIFY(QFile::remove(m_password));
     Answers answers(QMessageBox::Yes);
@@ -309,6 +322,10 @@ void TestUpdate::installerStarts()
         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(folder.permissions() & others, QFile::Permissions());
     QCOMPARE(QDir(folder.filePath()).entryList(QDir::Files), QStringList({ "setup", "setup.sig" }));
+    QFile stored(folder.filePath() + "/setup");
+    QFile original(served("download/setup"));
+    QVERIFY(stored.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QVERIFY(stored.readAll() == original.readAll());
 
     // A start soon after leaves it (the installer may still be waiting); one later removes it.
     const auto startAgain = [&] {

@@ -5,8 +5,9 @@ Usage: updateserver.py FOLDER CERT KEY
 
 Serves FOLDER over HTTPS (CERT and KEY, PEM) and over plain HTTP, each on a free port of
 127.0.0.1, and prints "<https port> <http port>" as its first line. Then prints one line per
-request, "https GET /path" or "http GET /path". Ends when its standard input closes, so a test
-that dies leaves nothing running.
+request, "https GET /path" or "http GET /path", followed by " gzip" when the client accepts a
+compressed answer. Ends when its standard input closes, so a test that dies leaves nothing
+running.
 
 Routes besides the files:
   /status/500/...      answers 500
@@ -14,7 +15,8 @@ Routes besides the files:
   /truncated/P         announces the length of file P, sends half of it and closes
   /unannounced/P       sends file P without a length and closes
   /trickle/P           announces the length of file P and sends it one byte every 0.2 s
-Files go gzip-compressed to a client that accepts that.
+Files go gzip-compressed to a client that accepts that (Accept-Encoding names gzip or "*"
+without q=0), as most web servers send them.
 A path ending in "/" serves the file "index" of that folder.
 """
 
@@ -25,6 +27,21 @@ import ssl
 import sys
 import threading
 import time
+
+
+def accepts_gzip(header):
+    for item in header.split(","):
+        name, _, params = item.strip().partition(";")
+        if name.strip().lower() not in ("gzip", "x-gzip", "*"):
+            continue
+        quality = params.replace(" ", "").lower()
+        try:
+            if quality.startswith("q=") and float(quality[2:] or 0) == 0:
+                continue
+        except ValueError:
+            continue
+        return True
+    return False
 
 
 def make_handler(folder, scheme, ports):
@@ -50,7 +67,8 @@ def make_handler(folder, scheme, ports):
             self.wfile.write(body)
 
         def do_GET(self):
-            print(f"{scheme} GET {self.path}", flush=True)
+            gzip_accepted = accepts_gzip(self.headers.get("Accept-Encoding", ""))
+            print(f"{scheme} GET {self.path}" + (" gzip" if gzip_accepted else ""), flush=True)
             path = self.path.split("?", 1)[0]
             if path.endswith("/"):
                 path += "index"
@@ -97,8 +115,7 @@ def make_handler(folder, scheme, ports):
             body = self.file_bytes(path)
             if body is None:
                 self.plain(404, b"<html><body>Not found</body></html>")
-            elif "gzip" in self.headers.get("Accept-Encoding", ""):
-                # As many web servers do for a client that accepts it.
+            elif gzip_accepted:
                 self.plain(200, gzip.compress(body), [("Content-Encoding", "gzip")])
             else:
                 self.plain(200, body)
