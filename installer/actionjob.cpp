@@ -2,7 +2,6 @@
 #include "actionpage.h"
 
 #include "installengine.h"
-#include "mywizard.h"
 #include "productinfo.h"
 #include "shortcuts.h"
 #include "specialfolders.h"
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWizard>
 
 namespace {
 
@@ -30,20 +30,19 @@ QString withoutSlash(const QString &folder)
 
 bool ActionPage::createShortcuts()
 {
-    MyWizard *w = myWizard();
-    return w && w->engine && Shortcuts(*w->engine, w->programFolder).create();
+    return m_context.engine && Shortcuts(*m_context.engine, m_context.state.programFolder).create();
 }
 
 void ActionPage::removeShortcuts()
 {
-    MyWizard *w = myWizard();
-    if (w && w->engine)
-        Shortcuts(*w->engine, w->programFolder).remove();
+    if (m_context.engine)
+        Shortcuts(*m_context.engine, m_context.state.programFolder).remove();
 }
 
 void ActionPage::runJob()
 {
-    MyWizard *w = myWizard();
+    InstallState *w = &m_context.state;
+    QWizard *wizard = this->wizard();
 
     const QString text = m_form.title2->text();
     const int lineBreak = text.indexOf(QLatin1Char('\n'));
@@ -51,13 +50,13 @@ void ActionPage::runJob()
     m_form.title2->setText(heading + tr("Processing...") + QLatin1Char('\n'));
     m_form.appDir->setReadOnly(true);
     m_form.browseButton->setEnabled(false);
-    if (w->engine)
-        w->engine->setProgressBars(m_form.progress, nullptr);
+    if (m_context.engine)
+        m_context.engine->setProgressBars(m_form.progress, nullptr);
     setFocus(Qt::OtherFocusReason);
-    w->repaint();
+    wizard->repaint();
 
     int code = 0;
-    if (!w->engine)
+    if (!m_context.engine)
         code = 2; // nothing can be done, and nothing may claim success
     else if (w->installMode == InstallMode::Uninstall)
         code = uninstall();
@@ -68,8 +67,8 @@ void ActionPage::runJob()
 
 int ActionPage::uninstall()
 {
-    MyWizard *w = myWizard();
-    InstallEngine &engine = *w->engine;
+    InstallState *w = &m_context.state;
+    InstallEngine &engine = *m_context.engine;
     const QString data = w->dataFolder;
 
     // Without a data folder there is nothing of ours to delete; an empty path would name
@@ -99,14 +98,14 @@ int ActionPage::uninstall()
     m_form.progress->setValue(80);
 
     engine.deleteUninstallEntry(QLatin1String(Product::productName));
-    selfRemovalPending = true;
+    w->selfRemovalPending = true;
     return 0;
 }
 
 int ActionPage::install()
 {
-    MyWizard *w = myWizard();
-    InstallEngine &engine = *w->engine;
+    InstallState *w = &m_context.state;
+    InstallEngine &engine = *m_context.engine;
     const bool first = w->installMode == InstallMode::InitialInstall;
 
     if (first) {
@@ -152,7 +151,7 @@ int ActionPage::install()
         code = 4;
     } else {
         m_form.progress->setValue(92);
-        QString setupName = w->runningProgram();
+        QString setupName = m_context.runningProgram;
         setupName = setupName.mid(setupName.lastIndexOf(QLatin1Char('/')) + 1);
         const QString name = QLatin1String(Product::productName);
         const QStringList entry { name, name, QLatin1String(Product::productVersion),
@@ -178,8 +177,8 @@ int ActionPage::install()
 
 void ActionPage::restoreBackup(int code, const QStringList &oldEntry)
 {
-    MyWizard *w = myWizard();
-    InstallEngine &engine = *w->engine;
+    InstallState *w = &m_context.state;
+    InstallEngine &engine = *m_context.engine;
     const QString target = withoutSlash(w->programFolder);
     engine.removePath(w->programFolder, true);
     if (QFileInfo::exists(target)
@@ -194,8 +193,8 @@ void ActionPage::restoreBackup(int code, const QStringList &oldEntry)
 
 void ActionPage::undoInstall(int code, const QStringList &files)
 {
-    MyWizard *w = myWizard();
-    InstallEngine &engine = *w->engine;
+    InstallState *w = &m_context.state;
+    InstallEngine &engine = *m_context.engine;
     for (const QString &name : files)
         engine.removePath(w->programFolder + name, true);
     if (code >= 4)
@@ -206,17 +205,19 @@ void ActionPage::undoInstall(int code, const QStringList &files)
 
 void ActionPage::finish(const QString &heading, int code)
 {
-    MyWizard *w = myWizard();
+    InstallState *w = &m_context.state;
+    QWizard *wizard = this->wizard();
     if (code == 0) {
         m_form.progress->setValue(100);
         QString text = heading + tr("Process completed successfully.") + QLatin1Char('\n');
-        if (w->installMode != InstallMode::Uninstall && w->engine && !w->engine->hasPdfViewer())
+        if (w->installMode != InstallMode::Uninstall && m_context.engine
+            && !m_context.engine->hasPdfViewer())
             text += QLatin1String("\n\n")
                 + tr("It appears that you do not have a PDF viewer application installed\n"
                      "which is a prerequisite to display the user's manual.");
         m_form.title2->setText(text);
         w->processState = ProcessState::Completed;
-        w->button(QWizard::FinishButton)->setEnabled(true);
+        wizard->button(QWizard::FinishButton)->setEnabled(true);
         return;
     }
 
@@ -227,8 +228,8 @@ void ActionPage::finish(const QString &heading, int code)
         + QLatin1Char('\n') + tr("Please call support to resolve this issue.") + QLatin1Char('\n'));
     m_form.title2->setPalette(palette);
     w->processState = ProcessState::Aborted;
-    w->button(QWizard::CancelButton)->setVisible(true);
-    w->button(QWizard::CancelButton)->setEnabled(true);
-    w->button(QWizard::FinishButton)->setEnabled(false);
-    w->button(QWizard::FinishButton)->setVisible(false);
+    wizard->button(QWizard::CancelButton)->setVisible(true);
+    wizard->button(QWizard::CancelButton)->setEnabled(true);
+    wizard->button(QWizard::FinishButton)->setEnabled(false);
+    wizard->button(QWizard::FinishButton)->setVisible(false);
 }

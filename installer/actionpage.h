@@ -1,13 +1,12 @@
 #pragma once
 
 #include "page2form.h"
+#include "setupcontext.h"
 
 #include <QValidator>
 #include <QWizardPage>
 
 #include <functional>
-
-class MyWizard;
 
 // The folder field's check while the user types: a usable path with native separators only,
 // no network path. Never the intermediate state.
@@ -31,7 +30,7 @@ public:
     using FolderChooser
         = std::function<QString(QWidget *parent, const QString &caption, const QString &start)>;
 
-    ActionPage();
+    explicit ActionPage(const SetupContext &context);
     ~ActionPage() override;
 
     void initializePage() override;
@@ -53,17 +52,12 @@ public:
     // Removes the product's links; whatever resists stays.
     void removeShortcuts();
 
-    // Set by the job when an uninstallation has finished; the wizard then has the installer's
-    // own copy removed once it ends.
-    bool selfRemovalPending = false;
-
 public Q_SLOTS:
     void prgmDirChanged(const QString &text);
     void on_browseButton_clicked();
     void runJob();
 
 private:
-    MyWizard *myWizard() const;
     QString programFilesFolder() const;
     // Shows a critical message with the single button Close; false.
     bool refuse(const QString &text, const QString &informativeText);
@@ -76,7 +70,7 @@ private:
     void undoInstall(int code, const QStringList &files);
     void finish(const QString &heading, int code);
 
+    const SetupContext m_context;
     Page2Form m_form;
     FolderChooser m_chooseFolder;
-    bool m_connected = false;
 };

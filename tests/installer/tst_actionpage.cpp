@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(bool, red);
         if (version != QLatin1String("-"))
             m_kit->install(version, command.replace(QLatin1Char('@'), m_kit->root));
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
 
@@ -100,9 +100,9 @@ private Q_SLOTS:
         QCOMPARE(form.progress->value(), 0);
         QCOMPARE(form.appDir->isReadOnly(), !choosable);
         QCOMPARE(form.browseButton->isEnabled(), choosable);
-        QCOMPARE(form.appDir->text(), native(wizard.programFolder));
-        QCOMPARE(form.dataDir->text(), native(wizard.dataFolder));
-        QVERIFY(!wizard.dataFolder.isEmpty());
+        QCOMPARE(form.appDir->text(), native(m_kit->state.programFolder));
+        QCOMPARE(form.dataDir->text(), native(m_kit->state.dataFolder));
+        QVERIFY(!m_kit->state.dataFolder.isEmpty());
         const QColor foreground = form.title2->palette().color(QPalette::WindowText);
         QCOMPARE(foreground == QColor(255, 0, 0), red);
         if (red) {
@@ -110,12 +110,12 @@ private Q_SLOTS:
                 QCOMPARE(
                     form.title2->palette().color(group, QPalette::WindowText), QColor(255, 0, 0));
         }
-        QCOMPARE(wizard.processState == ProcessState::Aborted, red);
+        QCOMPARE(m_kit->state.processState == ProcessState::Aborted, red);
     }
 
     void defaultFolders()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
         QCOMPARE(form.appDir->text(),
@@ -126,13 +126,13 @@ private Q_SLOTS:
         QCOMPARE(form.appDirTitle->buddy(), form.appDir);
         QCOMPARE(form.appDir->maxLength(), 260);
         QCOMPARE(form.browseButton->iconSize(),
-            QSize(16 * wizard.displayScale / 100, 16 * wizard.displayScale / 100));
+            QSize(16 * wizard.look().displayScale / 100, 16 * wizard.look().displayScale / 100));
     }
 
     // The data folder follows the program folder at every keystroke.
     void dataFolderPerKeystroke()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
         form.appDir->setText(native(m_kit->root + QLatin1String("opt/")));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(form.dataDir->text(), native(data + QLatin1String("T/")));
         QTest::keyClicks(form.appDir, QStringLiteral("ools/Power"));
         QCOMPARE(form.dataDir->text(), native(data + QLatin1String("Tools/Power/")));
-        QCOMPARE(wizard.dataFolder, data + QLatin1String("Tools/Power/"));
+        QCOMPARE(m_kit->state.dataFolder, data + QLatin1String("Tools/Power/"));
 
         // Outside the program-files folder the data stays in the product's own folder.
         form.appDir->setText(native(m_kit->root + QLatin1String("srv/Power/")));
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void typingRefusesWhatCannotBeAPath()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         QLineEdit *appDir = actionPage(wizard)->form().appDir;
         appDir->setText(native(m_kit->root + QLatin1String("opt/a")));
@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         if (QDir::separator() != QLatin1Char('/'))
             QSKIP("a folder without a drive is typed differently on this system");
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         ActionPage *page = actionPage(wizard);
         QLineEdit *appDir = page->form().appDir;
@@ -296,7 +296,7 @@ private Q_SLOTS:
             m_kit->install(version, m_kit->root + QLatin1String("opt/tool/setup"));
         folder.replace(QLatin1Char('@'), m_kit->root);
 
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         ActionPage *page = actionPage(wizard);
         page->form().appDir->setText(native(folder));
@@ -309,10 +309,10 @@ private Q_SLOTS:
             QVERIFY(log.messages.isEmpty());
             const QString expected
                 = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-            QCOMPARE(wizard.programFolder, expected);
+            QCOMPARE(m_kit->state.programFolder, expected);
             QCOMPARE(page->form().appDir->text(), native(expected));
-            QCOMPARE(wizard.dataFolder, page->dataFolderFor(expected));
-            QCOMPARE(page->form().dataDir->text(), native(wizard.dataFolder));
+            QCOMPARE(m_kit->state.dataFolder, page->dataFolderFor(expected));
+            QCOMPARE(page->form().dataDir->text(), native(m_kit->state.dataFolder));
             return;
         }
         QCOMPARE(log.messages.size(), 1);
@@ -322,20 +322,20 @@ private Q_SLOTS:
         QCOMPARE(log.messages[0].buttons, QStringList { "Close" });
         QCOMPARE(page->form().dataDir->text(), QString());
         // Nothing of the refused folder was taken over.
-        QCOMPARE(
-            wizard.programFolder, m_kit->root + QLatin1String("opt/Ostrafen Engineering/kelvo/"));
+        QCOMPARE(m_kit->state.programFolder,
+            m_kit->root + QLatin1String("opt/Ostrafen Engineering/kelvo/"));
     }
 
     // A page the job has finished with, or a conflict, checks nothing.
     void validateAfterTheEnd()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         actionPage(wizard)->form().appDir->setText(QString());
         MessageLog log;
         ScopedMessageAnswer answer(log.answer());
         for (ProcessState state : { ProcessState::Aborted, ProcessState::Completed }) {
-            wizard.processState = state;
+            m_kit->state.processState = state;
             QVERIFY(actionPage(wizard)->validatePage());
         }
         QVERIFY(log.messages.isEmpty());
@@ -373,7 +373,7 @@ private Q_SLOTS:
         m_kit->makeFolder(QStringLiteral("opt/"));
         const auto root
             = [this](QString text) { return text.replace(QLatin1Char('@'), m_kit->root); };
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         ActionPage *page = actionPage(wizard);
         QStringList asked;
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(translator.load(QStringLiteral(":/translations/kelvo_install_de")));
         QCoreApplication::installTranslator(&translator);
         m_kit->install(QStringLiteral("2.10"), m_kit->root + QLatin1String("opt/k/setup"));
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
         QCOMPARE(form.title2->text(),
@@ -407,8 +407,8 @@ private Q_SLOTS:
         QCOMPARE(form.browseButton->text(), QStringLiteral("&Durchsuchen..."));
 
         // The data folder refusal is German too.
-        wizard.processState = ProcessState::Idle;
-        wizard.installMode = InstallMode::InitialInstall;
+        m_kit->state.processState = ProcessState::Idle;
+        m_kit->state.installMode = InstallMode::InitialInstall;
         m_kit->makeFolder(QStringLiteral("var/lib/tool/"), { "status" });
         form.appDir->setText(native(m_kit->root + QLatin1String("opt/tool/")));
         MessageLog log;

@@ -57,27 +57,14 @@ class TestInstallJob : public QObject
 
 private:
     std::unique_ptr<PageTestKit> m_kit;
-    PosixFilePlacement m_placement;
-    PosixFolderTree m_tree { QStringLiteral("/") };
-    FakeShellLinks m_links;
-    FakeFolderAccess m_access;
-    FakePdfAssociation m_pdf;
+    FakeShellLinks *m_links = nullptr;
+    FakeFolderAccess *m_access = nullptr;
+    FakePdfAssociation *m_pdf = nullptr;
     QList<int> m_progress;
     QString m_programFolder;
     QString m_dataFolder;
     QString m_menu;
     QString m_startup;
-
-    WizardSystem system()
-    {
-        WizardSystem s = m_kit->system();
-        s.placement = &m_placement;
-        s.tree = &m_tree;
-        s.links = &m_links;
-        s.access = &m_access;
-        s.pdf = &m_pdf;
-        return s;
-    }
 
     ActionPage *actionPage(MyWizard &wizard)
     {
@@ -110,7 +97,7 @@ private:
         case NoFault:
             break;
         case AccessRefused:
-            m_access.fails = true;
+            m_access->fails = true;
             break;
         case NoDataFolder:
             m_kit->folders.paths.remove(Csidl::CommonAppData);
@@ -124,7 +111,7 @@ private:
             QVERIFY(QDir().mkpath(download + QLatin1String("libkelvo_gui.so")));
             break;
         case LinksFail:
-            m_links.fails = true;
+            m_links->fails = true;
             break;
         case EntryFails:
             m_kit->registry.failingValues.insert(QStringLiteral("Publisher"));
@@ -149,8 +136,8 @@ private:
         if (beforeStart)
             beforeStart(actionPage(wizard));
         wizard.accept();
-        QTRY_VERIFY(wizard.processState == ProcessState::Completed
-            || wizard.processState == ProcessState::Aborted);
+        QTRY_VERIFY(m_kit->state.processState == ProcessState::Completed
+            || m_kit->state.processState == ProcessState::Aborted);
     }
 
     QStringList entry() const
@@ -162,7 +149,7 @@ private:
     {
         const QLabel *status = actionPage(wizard)->form().title2;
         if (code == 0) {
-            QCOMPARE(int(wizard.processState), int(ProcessState::Completed));
+            QCOMPARE(int(m_kit->state.processState), int(ProcessState::Completed));
             QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
             QCOMPARE(m_progress.constLast(), 100);
         } else {
@@ -172,7 +159,7 @@ private:
             for (QPalette::ColorGroup group :
                 { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
                 QCOMPARE(status->palette().color(group, status->foregroundRole()), QColor(Qt::red));
-            QCOMPARE(int(wizard.processState), int(ProcessState::Aborted));
+            QCOMPARE(int(m_kit->state.processState), int(ProcessState::Aborted));
             QVERIFY(wizard.button(QWizard::CancelButton)->isVisible());
             QVERIFY(wizard.button(QWizard::CancelButton)->isEnabled());
             QVERIFY(!wizard.button(QWizard::FinishButton)->isVisible());
@@ -186,9 +173,12 @@ private Q_SLOTS:
     void init()
     {
         m_kit = std::make_unique<PageTestKit>();
-        m_links = FakeShellLinks();
-        m_access = FakeFolderAccess();
-        m_pdf = FakePdfAssociation();
+        Platform &platform = m_kit->platform;
+        platform.placement = std::make_unique<PosixFilePlacement>();
+        platform.tree = std::make_unique<PosixFolderTree>(QStringLiteral("/"));
+        m_links = &plantFake<FakeShellLinks>(platform.links);
+        m_access = &plantFake<FakeFolderAccess>(platform.access);
+        m_pdf = &plantFake<FakePdfAssociation>(platform.pdf);
         m_progress.clear();
         m_menu = m_kit->root + QLatin1String("menu/Ostrafen Engineering/Kelvaro/");
         m_startup = m_kit->root + QLatin1String("autostart/");
@@ -222,10 +212,10 @@ private Q_SLOTS:
         QFETCH(bool, viewer);
         QFETCH(int, code);
         QFETCH(int, lastProgress);
-        m_pdf.desktopEntry = viewer;
+        m_pdf->desktopEntry = viewer;
         apply(Fault(fault));
 
-        MyWizard wizard(system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         runJob(wizard);
         const QString heading = QStringLiteral("» Initial Installation «\n");
         verifyOutcome(wizard, heading, code);
@@ -237,7 +227,7 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(m_startup + QLatin1String("Kelvaro.lnk")));
             QVERIFY(!QFileInfo::exists(m_menu));
             QVERIFY(!m_kit->registry.keys.contains(QStringLiteral("Kelvaro")));
-            QVERIFY(!actionPage(wizard)->selfRemovalPending);
+            QVERIFY(!m_kit->state.selfRemovalPending);
             return;
         }
 
@@ -251,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(m_progress.mid(m_progress.size() - 3), (QList<int> { 92, 94, 100 }));
         for (const QString &name : kFiles)
             QCOMPARE(readAll(m_programFolder + name), "new " + name.toUtf8());
-        QCOMPARE(m_access.granted, QStringList { m_dataFolder + QLatin1String(" contents") });
+        QCOMPARE(m_access->granted, QStringList { m_dataFolder + QLatin1String(" contents") });
         QVERIFY(QFileInfo(m_dataFolder).isDir());
         QCOMPARE(entriesOf(m_menu),
             (QStringList { "Kelvaro.lnk", "Uninstall Kelvaro.lnk", "User's Manual.lnk" }));
@@ -265,7 +255,7 @@ private Q_SLOTS:
     void statusWithoutHeading()
     {
         apply(AccessRefused);
-        MyWizard wizard(system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         runJob(wizard, [](ActionPage *page) { page->form().title2->setText("Kelvaro"); });
         verifyOutcome(wizard, QString(), 1);
     }
@@ -288,12 +278,12 @@ private Q_SLOTS:
         placeInstalledCopy(QStringLiteral("1.50"));
         apply(Fault(fault));
 
-        MyWizard wizard(system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         runJob(wizard);
         verifyOutcome(wizard, QStringLiteral("» Upgrade Installation «\n"), code);
         QVERIFY(!QFileInfo::exists(m_programFolder.chopped(1) + QLatin1String(".backup")));
         QCOMPARE(readAll(m_dataFolder + QLatin1String("kelvo.ini")), "[settings]\n");
-        QVERIFY(m_access.granted.isEmpty());
+        QVERIFY(m_access->granted.isEmpty());
 
         // A failure puts the old version back as it was.
         const QByteArray expected = code == 0 ? "new " : "old ";
@@ -315,7 +305,7 @@ private Q_SLOTS:
         placeInstalledCopy(QStringLiteral("1.50"));
         apply(StaleBackup);
 
-        MyWizard wizard(system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         runJob(wizard);
         verifyOutcome(wizard, QStringLiteral("» Upgrade Installation «\n"), 2);
         QCOMPARE(readAll(m_programFolder + QLatin1String("kelvo")), "old kelvo");
@@ -334,7 +324,7 @@ private Q_SLOTS:
         QFETCH(bool, dataFolderKnown);
         placeInstalledCopy(QStringLiteral("2.00"));
         writeFile(m_menu + QLatin1String("User's Manual.lnk"), "old link");
-        m_kit->program = m_programFolder + QLatin1String("setup");
+        m_kit->program.path = m_programFolder + QLatin1String("setup");
         if (!dataFolderKnown)
             apply(NoDataFolder);
         // Where the installer happens to run must never be taken for the data folder.
@@ -342,7 +332,7 @@ private Q_SLOTS:
         const QString oldCwd = QDir::currentPath();
         QDir::setCurrent(cwd);
 
-        auto wizard = std::make_unique<MyWizard>(system());
+        auto wizard = std::make_unique<MyWizard>(m_kit->platform, m_kit->state);
         runJob(*wizard);
         QDir::setCurrent(oldCwd);
         verifyOutcome(*wizard, QStringLiteral("» Uninstall Process «\n"), 0);
@@ -358,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_kit->root + QLatin1String("menu/Ostrafen Engineering")));
         QVERIFY(!QFileInfo::exists(m_startup + QLatin1String("Kelvaro.lnk")));
         QVERIFY(!m_kit->registry.keys.contains(QStringLiteral("Kelvaro")));
-        QVERIFY(actionPage(*wizard)->selfRemovalPending);
+        QVERIFY(m_kit->state.selfRemovalPending);
 
         // Once the wizard is gone, its own copy and the emptied folders follow.
         wizard.reset();
