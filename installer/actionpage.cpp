@@ -250,3 +250,51 @@ bool ActionPage::validatePage()
     m_form.dataDir->setText(QDir::toNativeSeparators(data));
     return true;
 }
+
+void ActionPage::runJob()
+{
+    const QString text = m_form.title2->text();
+    const int lineBreak = text.indexOf(QLatin1Char('\n'));
+    const QString heading = lineBreak < 0 ? QString() : text.left(lineBreak + 1);
+
+    InstallJob job(m_context.engine, m_context.state, m_context.runningProgram);
+    QProgressBar *bar = m_form.progress;
+    job.setProgressHandler([bar](int value) { bar->setValue(value); });
+    job.setStatusHandler(
+        [this, &heading](const InstallJob::Status &status) { showStatus(heading, status); });
+    job.run();
+}
+
+void ActionPage::showStatus(const QString &heading, const InstallJob::Status &status)
+{
+    QWizard *wizard = this->wizard();
+    if (status.phase == InstallJob::Status::Processing) {
+        m_form.title2->setText(heading + tr("Processing...") + QLatin1Char('\n'));
+        m_form.appDir->setReadOnly(true);
+        m_form.browseButton->setEnabled(false);
+        setFocus(Qt::OtherFocusReason);
+        wizard->repaint();
+        return;
+    }
+    if (status.phase == InstallJob::Status::Completed) {
+        QString text = heading + tr("Process completed successfully.") + QLatin1Char('\n');
+        if (status.noPdfViewer)
+            text += QLatin1String("\n\n")
+                + tr("It appears that you do not have a PDF viewer application installed\n"
+                     "which is a prerequisite to display the user's manual.");
+        m_form.title2->setText(text);
+        wizard->button(QWizard::FinishButton)->setEnabled(true);
+        return;
+    }
+
+    QPalette palette = m_form.title2->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, m_form.title2->foregroundRole(), Qt::red);
+    m_form.title2->setText(heading + tr("Process failed, error code (%1)").arg(status.code)
+        + QLatin1Char('\n') + tr("Please call support to resolve this issue.") + QLatin1Char('\n'));
+    m_form.title2->setPalette(palette);
+    wizard->button(QWizard::CancelButton)->setVisible(true);
+    wizard->button(QWizard::CancelButton)->setEnabled(true);
+    wizard->button(QWizard::FinishButton)->setEnabled(false);
+    wizard->button(QWizard::FinishButton)->setVisible(false);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "installjob.h"
 #include "page2form.h"
 #include "setupcontext.h"
 
@@ -47,28 +48,18 @@ public:
     // The form's widgets, for the wizard's tests.
     const Page2Form &form() const { return m_form; }
 
-    // Removes the old links, then makes the product's four; true when all four exist.
-    bool createShortcuts();
-    // Removes the product's links; whatever resists stays.
-    void removeShortcuts();
-
 public Q_SLOTS:
     void prgmDirChanged(const QString &text);
     void on_browseButton_clicked();
+    // Runs the job for the state the pages prepared and shows how it goes.
     void runJob();
 
 private:
     QString programFilesFolder() const;
     // Shows a critical message with the single button Close; false.
     bool refuse(const QString &text, const QString &informativeText);
-    // The job's parts: 0 on success, else the code the user is shown.
-    int uninstall();
-    int install();
-    // Puts a failed upgrade or re-installation back the way it was before the job.
-    void restoreBackup(int code, const QStringList &oldEntry);
-    // Takes back what a failed first installation made, so that a retry finds the folder empty.
-    void undoInstall(int code, const QStringList &files);
-    void finish(const QString &heading, int code);
+    // Shows the job's status below the heading, and the buttons that fit it.
+    void showStatus(const QString &heading, const InstallJob::Status &status);
 
     const SetupContext m_context;
     Page2Form m_form;

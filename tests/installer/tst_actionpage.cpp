@@ -1,5 +1,7 @@
 #include "actionpage.h"
 #include "pagetestkit.h"
+#include "posixfileplacement.h"
+#include "posixfoldertree.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +37,112 @@ private:
         QTRY_COMPARE(wizard.currentId(), int(MyWizard::ActionPageId));
     }
 
+    // Gives the kit's platform what the job needs, with the product files beside the
+    // installer; the links, the data folder's access and the PDF viewer stay in memory.
+    FakeFolderAccess &readyForJob()
+    {
+        Platform &platform = m_kit->platform;
+        platform.placement = std::make_unique<PosixFilePlacement>();
+        platform.tree = std::make_unique<PosixFolderTree>(QStringLiteral("/"));
+        plantFake<FakeShellLinks>(platform.links);
+        plantFake<FakePdfAssociation>(platform.pdf);
+        m_kit->folders.paths.insert(Csidl::CommonPrograms, m_kit->root + QLatin1String("menu/"));
+        m_kit->folders.paths.insert(
+            Csidl::CommonStartup, m_kit->root + QLatin1String("autostart/"));
+        m_kit->makeFolder(QStringLiteral("download/"),
+            { "setup", "kelvo", "libkelvo_gui.so", "kelvo_en.pdf", "kelvo_de.pdf" });
+        return plantFake<FakeFolderAccess>(platform.access);
+    }
+
+    // Continue, as the user clicks it, and the job's end.
+    void runJob(MyWizard &wizard, QList<int> *progress)
+    {
+        QProgressBar *bar = actionPage(wizard)->form().progress;
+        connect(bar, &QProgressBar::valueChanged, this,
+            [progress](int value) { progress->append(value); });
+        wizard.accept();
+        QTRY_VERIFY(m_kit->state.processState == ProcessState::Completed
+            || m_kit->state.processState == ProcessState::Aborted);
+    }
+
 private Q_SLOTS:
     void init() { m_kit = std::make_unique<PageTestKit>(); }
+
+    // What the page shows of the job: its status below the heading, its progress, the buttons.
+    void jobShown_data()
+    {
+        QTest::addColumn<bool>("accessRefused");
+        QTest::addColumn<bool>("headingShown"); // else the status has no heading line
+        QTest::addColumn<QString>("status");
+        QTest::newRow("completed") << false << true
+                                   << "» Initial Installation «\nProcess completed successfully."
+                                      "\n\n\nIt appears that you do not have a PDF viewer "
+                                      "application installed\nwhich is a prerequisite to display "
+                                      "the user's manual.";
+        QTest::newRow("failed") << true << true
+                                << "» Initial Installation «\nProcess failed, error code (1)\n"
+                                   "Please call support to resolve this issue.\n";
+        QTest::newRow("failed, no heading") << true << false
+                                            << "Process failed, error code (1)\nPlease call "
+                                               "support to resolve this issue.\n";
+    }
+    void jobShown()
+    {
+        QFETCH(bool, accessRefused);
+        QFETCH(bool, headingShown);
+        QFETCH(QString, status);
+        readyForJob().fails = accessRefused;
+        MyWizard wizard(m_kit->platform, m_kit->state);
+        open(wizard);
+        const Page2Form &form = actionPage(wizard)->form();
+        if (!headingShown)
+            form.title2->setText(QStringLiteral("Kelvaro"));
+        QList<int> progress;
+        runJob(wizard, &progress);
+
+        QCOMPARE(form.title2->text(), status);
+        QVERIFY(form.appDir->isReadOnly());
+        QVERIFY(!form.browseButton->isEnabled());
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+        if (!accessRefused) {
+            QCOMPARE(int(m_kit->state.processState), int(ProcessState::Completed));
+            QCOMPARE(progress.constLast(), 100);
+            QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
+            QVERIFY(QFileInfo::exists(m_kit->root + "opt/Ostrafen Engineering/kelvo/kelvo"));
+            return;
+        }
+        QCOMPARE(int(m_kit->state.processState), int(ProcessState::Aborted));
+        for (QPalette::ColorGroup group :
+            { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            QCOMPARE(form.title2->palette().color(group, form.title2->foregroundRole()),
+                QColor(Qt::red));
+        QVERIFY(wizard.button(QWizard::CancelButton)->isVisible());
+        QVERIFY(wizard.button(QWizard::CancelButton)->isEnabled());
+        QVERIFY(!wizard.button(QWizard::FinishButton)->isVisible());
+    }
+
+    // After an uninstallation the installer's own copy and the emptied folders go once the
+    // wizard has ended, and not before.
+    void uninstallRemovesTheInstallerAfterTheWizard()
+    {
+        readyForJob();
+        const QString program = m_kit->makeFolder(
+            QStringLiteral("opt/Ostrafen Engineering/kelvo/"), { "setup", "kelvo" });
+        m_kit->install(QStringLiteral("2.00"), QLatin1Char('"') + program + "setup\"");
+        m_kit->program.path = program + QLatin1String("setup");
+        auto wizard = std::make_unique<MyWizard>(m_kit->platform, m_kit->state);
+        open(*wizard);
+        QList<int> progress;
+        runJob(*wizard, &progress);
+        QCOMPARE(actionPage(*wizard)->form().title2->text(),
+            QStringLiteral("» Uninstall Process «\nProcess completed successfully.\n"));
+        QCOMPARE(progress, (QList<int> { 20, 40, 60, 80, 100 }));
+        QVERIFY(!m_kit->registry.keys.contains(QStringLiteral("Kelvaro")));
+
+        wizard.reset();
+        QTRY_VERIFY(!QFileInfo::exists(m_kit->root + QLatin1String("opt/Ostrafen Engineering")));
+        QVERIFY(QFileInfo(m_kit->root + QLatin1String("opt")).isDir());
+    }
 
     void modes_data()
     {

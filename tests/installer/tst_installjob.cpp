@@ -1,16 +1,20 @@
-#include "actionpage.h"
-#include "pagetestkit.h"
+#include "fakeplatform.h"
+#include "fakeuninstallregistry.h"
+#include "installengine.h"
+#include "installjob.h"
 #include "posixfileplacement.h"
 #include "posixfoldertree.h"
 #include "productinfo.h"
 #include "uninstallentry.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 
-#include <functional>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -51,31 +55,38 @@ QStringList entriesOf(const QString &folder)
 
 } // namespace
 
+// The job on its own, as the wizard's pages leave the state: real files below a temporary
+// root, links, folder access and the list of installed programs in memory.
 class TestInstallJob : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PageTestKit> m_kit;
-    FakeShellLinks *m_links = nullptr;
-    FakeFolderAccess *m_access = nullptr;
-    FakePdfAssociation *m_pdf = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root; // with a final '/'
+    FakeFolders m_folders;
+    NoBlockTransfer m_transfer;
+    PosixFilePlacement m_placement;
+    PosixFolderTree m_tree { QStringLiteral("/") };
+    FakeShellLinks m_links;
+    FakeFolderAccess m_access;
+    FakePdfAssociation m_pdf;
+    FakeUninstallRegistry m_registry;
+    InstallState m_state;
+    QString m_runningProgram;
     QList<int> m_progress;
+    QList<InstallJob::Status> m_statuses;
+    QString m_download;
     QString m_programFolder;
     QString m_dataFolder;
     QString m_menu;
     QString m_startup;
 
-    ActionPage *actionPage(MyWizard &wizard)
-    {
-        return qobject_cast<ActionPage *>(wizard.page(MyWizard::ActionPageId));
-    }
-
     // The files beside the installer, each with its own content.
     void placeSources()
     {
         for (const QString &name : kFiles)
-            writeFile(m_kit->root + QLatin1String("download/") + name, "new " + name.toUtf8());
+            writeFile(m_download + name, "new " + name.toUtf8());
     }
 
     // An installed copy of the given version in the default folders, as its installer left it.
@@ -84,7 +95,10 @@ private:
         for (const QString &name : kFiles)
             writeFile(m_programFolder + name, "old " + name.toUtf8());
         writeFile(m_dataFolder + QLatin1String("kelvo.ini"), "[settings]\n");
-        m_kit->install(version, QLatin1Char('"') + m_programFolder + QLatin1String("setup\""));
+        m_registry.install(QStringLiteral("Kelvaro"),
+            { QStringLiteral("Kelvaro"), version,
+                QLatin1Char('"') + m_programFolder + QLatin1String("setup\""),
+                QStringLiteral("Ostrafen Engineering"), QString(), QString() });
         for (const QString &link :
             { m_menu + QLatin1String("Kelvaro.lnk"), m_startup + QLatin1String("Kelvaro.lnk") })
             writeFile(link, "old link");
@@ -92,100 +106,113 @@ private:
 
     void apply(Fault fault)
     {
-        const QString download = m_kit->root + QLatin1String("download/");
         switch (fault) {
         case NoFault:
             break;
         case AccessRefused:
-            m_access->fails = true;
+            m_access.fails = true;
             break;
         case NoDataFolder:
-            m_kit->folders.paths.remove(Csidl::CommonAppData);
+            // The action page then finds no data folder either.
+            m_folders.paths.remove(Csidl::CommonAppData);
+            m_state.dataFolder.clear();
             break;
         case ManualMissing:
-            QVERIFY(QFile::remove(download + QLatin1String("kelvo_de.pdf")));
+            QVERIFY(QFile::remove(m_download + QLatin1String("kelvo_de.pdf")));
             break;
         case CopyFails:
             // A folder in a file's place: present, but nothing to copy from.
-            QVERIFY(QFile::remove(download + QLatin1String("libkelvo_gui.so")));
-            QVERIFY(QDir().mkpath(download + QLatin1String("libkelvo_gui.so")));
+            QVERIFY(QFile::remove(m_download + QLatin1String("libkelvo_gui.so")));
+            QVERIFY(QDir().mkpath(m_download + QLatin1String("libkelvo_gui.so")));
             break;
         case LinksFail:
-            m_links->fails = true;
+            m_links.fails = true;
             break;
         case EntryFails:
-            m_kit->registry.failingValues.insert(QStringLiteral("Publisher"));
+            m_registry.failingValues.insert(QStringLiteral("Publisher"));
             break;
         case StaleBackup:
             writeFile(m_programFolder.chopped(1) + QLatin1String(".backup/kelvo"), "stale");
-            QVERIFY(QFile::remove(download + QLatin1String("kelvo_de.pdf")));
+            QVERIFY(QFile::remove(m_download + QLatin1String("kelvo_de.pdf")));
             break;
         }
     }
 
-    // Runs the job the way the user starts it and waits for its end.
-    void runJob(MyWizard &wizard, const std::function<void(ActionPage *)> &beforeStart = {})
+    // Runs the job as the wizard starts it; its result. Checks what every run must hold: one
+    // Processing first, one end that agrees with the result and the state, progress that
+    // never falls.
+    int runJob(InstallMode mode, bool withEngine = true)
     {
-        wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        if (wizard.currentId() == MyWizard::LicensePageId)
-            wizard.next();
-        QTRY_COMPARE(wizard.currentId(), int(MyWizard::ActionPageId));
-        QProgressBar *bar = actionPage(wizard)->form().progress;
-        connect(bar, &QProgressBar::valueChanged, this, [this](int v) { m_progress.append(v); });
-        if (beforeStart)
-            beforeStart(actionPage(wizard));
-        wizard.accept();
-        QTRY_VERIFY(m_kit->state.processState == ProcessState::Completed
-            || m_kit->state.processState == ProcessState::Aborted);
+        EngineSystem parts;
+        parts.folders = &m_folders;
+        parts.transfer = &m_transfer;
+        parts.placement = &m_placement;
+        parts.tree = &m_tree;
+        parts.links = &m_links;
+        parts.access = &m_access;
+        parts.pdf = &m_pdf;
+        InstallEngine engine(parts);
+        engine.setUninstallRegistry(&m_registry);
+        m_state.installMode = mode;
+        m_state.processState = ProcessState::Processing;
+
+        InstallJob job(withEngine ? &engine : nullptr, m_state, m_runningProgram);
+        job.setProgressHandler([this](int value) { m_progress.append(value); });
+        job.setStatusHandler(
+            [this](const InstallJob::Status &status) { m_statuses.append(status); });
+        const int code = job.run();
+
+        [&] {
+            QCOMPARE(m_statuses.size(), 2);
+            QCOMPARE(int(m_statuses.first().phase), int(InstallJob::Status::Processing));
+            const InstallJob::Status &end = m_statuses.last();
+            QCOMPARE(int(end.phase),
+                int(code == 0 ? InstallJob::Status::Completed : InstallJob::Status::Failed));
+            QCOMPARE(end.code, code);
+            QCOMPARE(int(m_state.processState),
+                int(code == 0 ? ProcessState::Completed : ProcessState::Aborted));
+            QVERIFY(std::is_sorted(m_progress.cbegin(), m_progress.cend()));
+            if (code == 0)
+                QCOMPARE(m_progress.constLast(), 100);
+        }();
+        return code;
     }
 
     QStringList entry() const
     {
-        return UninstallEntry::read(m_kit->registry, QStringLiteral("Kelvaro"));
-    }
-
-    void verifyOutcome(MyWizard &wizard, const QString &heading, int code)
-    {
-        const QLabel *status = actionPage(wizard)->form().title2;
-        if (code == 0) {
-            QCOMPARE(int(m_kit->state.processState), int(ProcessState::Completed));
-            QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
-            QCOMPARE(m_progress.constLast(), 100);
-        } else {
-            QCOMPARE(status->text(),
-                heading + QStringLiteral("Process failed, error code (%1)\n").arg(code)
-                    + QLatin1String("Please call support to resolve this issue.\n"));
-            for (QPalette::ColorGroup group :
-                { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-                QCOMPARE(status->palette().color(group, status->foregroundRole()), QColor(Qt::red));
-            QCOMPARE(int(m_kit->state.processState), int(ProcessState::Aborted));
-            QVERIFY(wizard.button(QWizard::CancelButton)->isVisible());
-            QVERIFY(wizard.button(QWizard::CancelButton)->isEnabled());
-            QVERIFY(!wizard.button(QWizard::FinishButton)->isVisible());
-        }
-        QVERIFY(std::is_sorted(m_progress.cbegin(), m_progress.cend()));
-        QVERIFY(actionPage(wizard)->form().appDir->isReadOnly());
-        QVERIFY(!actionPage(wizard)->form().browseButton->isEnabled());
+        return UninstallEntry::read(m_registry, QStringLiteral("Kelvaro"));
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_kit = std::make_unique<PageTestKit>();
-        Platform &platform = m_kit->platform;
-        platform.placement = std::make_unique<PosixFilePlacement>();
-        platform.tree = std::make_unique<PosixFolderTree>(QStringLiteral("/"));
-        m_links = &plantFake<FakeShellLinks>(platform.links);
-        m_access = &plantFake<FakeFolderAccess>(platform.access);
-        m_pdf = &plantFake<FakePdfAssociation>(platform.pdf);
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path() + QLatin1Char('/');
+        m_folders = FakeFolders();
+        m_folders.paths.insert(Csidl::ProgramFilesX86, m_root + QLatin1String("opt/"));
+        m_folders.paths.insert(Csidl::ProgramFiles, m_root + QLatin1String("opt/"));
+        m_folders.paths.insert(Csidl::CommonAppData, m_root + QLatin1String("var/lib/"));
+        m_folders.paths.insert(Csidl::CommonPrograms, m_root + QLatin1String("menu/"));
+        m_startup = m_root + QLatin1String("autostart/");
+        m_folders.paths.insert(Csidl::CommonStartup, m_startup);
+        m_links = FakeShellLinks();
+        m_access = FakeFolderAccess();
+        m_pdf = FakePdfAssociation();
+        m_registry = FakeUninstallRegistry();
         m_progress.clear();
-        m_menu = m_kit->root + QLatin1String("menu/Ostrafen Engineering/Kelvaro/");
-        m_startup = m_kit->root + QLatin1String("autostart/");
-        m_kit->folders.paths.insert(Csidl::CommonPrograms, m_kit->root + QLatin1String("menu/"));
-        m_kit->folders.paths.insert(Csidl::CommonStartup, m_startup);
-        m_programFolder = m_kit->root + QLatin1String("opt/Ostrafen Engineering/kelvo/");
-        m_dataFolder = m_kit->root + QLatin1String("var/lib/Ostrafen Engineering/kelvo/");
+        m_statuses.clear();
+        m_menu = m_root + QLatin1String("menu/Ostrafen Engineering/Kelvaro/");
+        m_download = m_root + QLatin1String("download/");
+        m_programFolder = m_root + QLatin1String("opt/Ostrafen Engineering/kelvo/");
+        m_dataFolder = m_root + QLatin1String("var/lib/Ostrafen Engineering/kelvo/");
+        m_runningProgram = m_download + QLatin1String("setup");
+
+        // What the pages leave for a first installation into the default folder.
+        m_state = InstallState();
+        m_state.sourceFolder = m_download;
+        m_state.programFolder = m_programFolder;
+        m_state.dataFolder = m_dataFolder;
         placeSources();
     }
 
@@ -212,36 +239,28 @@ private Q_SLOTS:
         QFETCH(bool, viewer);
         QFETCH(int, code);
         QFETCH(int, lastProgress);
-        m_pdf->desktopEntry = viewer;
+        m_pdf.desktopEntry = viewer;
         apply(Fault(fault));
 
-        MyWizard wizard(m_kit->platform, m_kit->state);
-        runJob(wizard);
-        const QString heading = QStringLiteral("» Initial Installation «\n");
-        verifyOutcome(wizard, heading, code);
+        QCOMPARE(runJob(InstallMode::InitialInstall), code);
         QCOMPARE(m_progress.value(m_progress.size() - 1, -1), lastProgress);
+        QVERIFY(!m_state.selfRemovalPending);
 
         if (code != 0) {
             // Nothing half done: a retry finds an empty program folder and no links or entry.
             QCOMPARE(entriesOf(m_programFolder), QStringList());
             QVERIFY(!QFileInfo::exists(m_startup + QLatin1String("Kelvaro.lnk")));
             QVERIFY(!QFileInfo::exists(m_menu));
-            QVERIFY(!m_kit->registry.keys.contains(QStringLiteral("Kelvaro")));
-            QVERIFY(!m_kit->state.selfRemovalPending);
+            QVERIFY(!m_registry.keys.contains(QStringLiteral("Kelvaro")));
             return;
         }
 
-        QString text = heading + QLatin1String("Process completed successfully.\n");
-        if (!viewer)
-            text += QLatin1String("\n\nIt appears that you do not have a PDF viewer application "
-                                  "installed\nwhich is a prerequisite to display the user's "
-                                  "manual.");
-        QCOMPARE(actionPage(wizard)->form().title2->text(), text);
+        QCOMPARE(m_statuses.last().noPdfViewer, !viewer);
         QCOMPARE(m_progress.mid(0, 2), (QList<int> { 3, 5 }));
         QCOMPARE(m_progress.mid(m_progress.size() - 3), (QList<int> { 92, 94, 100 }));
         for (const QString &name : kFiles)
             QCOMPARE(readAll(m_programFolder + name), "new " + name.toUtf8());
-        QCOMPARE(m_access->granted, QStringList { m_dataFolder + QLatin1String(" contents") });
+        QCOMPARE(m_access.granted, QStringList { m_dataFolder + QLatin1String(" contents") });
         QVERIFY(QFileInfo(m_dataFolder).isDir());
         QCOMPARE(entriesOf(m_menu),
             (QStringList { "Kelvaro.lnk", "Uninstall Kelvaro.lnk", "User's Manual.lnk" }));
@@ -252,12 +271,13 @@ private Q_SLOTS:
                 "Ostrafen Engineering", Product::companyUrl(), Product::companyUrl() }));
     }
 
-    void statusWithoutHeading()
+    // A refused installer has no engine: the job claims nothing and touches nothing.
+    void withoutEngine()
     {
-        apply(AccessRefused);
-        MyWizard wizard(m_kit->platform, m_kit->state);
-        runJob(wizard, [](ActionPage *page) { page->form().title2->setText("Kelvaro"); });
-        verifyOutcome(wizard, QString(), 1);
+        QCOMPARE(runJob(InstallMode::InitialInstall, false), 2);
+        QVERIFY(m_progress.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_programFolder));
+        QVERIFY(!QFileInfo::exists(m_dataFolder));
     }
 
     void upgrade_data()
@@ -277,13 +297,13 @@ private Q_SLOTS:
         QFETCH(int, code);
         placeInstalledCopy(QStringLiteral("1.50"));
         apply(Fault(fault));
+        m_state.installedVersion = 150;
+        m_state.setupVersion = 200;
 
-        MyWizard wizard(m_kit->platform, m_kit->state);
-        runJob(wizard);
-        verifyOutcome(wizard, QStringLiteral("» Upgrade Installation «\n"), code);
+        QCOMPARE(runJob(InstallMode::Upgrade), code);
         QVERIFY(!QFileInfo::exists(m_programFolder.chopped(1) + QLatin1String(".backup")));
         QCOMPARE(readAll(m_dataFolder + QLatin1String("kelvo.ini")), "[settings]\n");
-        QVERIFY(m_access->granted.isEmpty());
+        QVERIFY(m_access.granted.isEmpty());
 
         // A failure puts the old version back as it was.
         const QByteArray expected = code == 0 ? "new " : "old ";
@@ -305,9 +325,7 @@ private Q_SLOTS:
         placeInstalledCopy(QStringLiteral("1.50"));
         apply(StaleBackup);
 
-        MyWizard wizard(m_kit->platform, m_kit->state);
-        runJob(wizard);
-        verifyOutcome(wizard, QStringLiteral("» Upgrade Installation «\n"), 2);
+        QCOMPARE(runJob(InstallMode::Upgrade), 2);
         QCOMPARE(readAll(m_programFolder + QLatin1String("kelvo")), "old kelvo");
         QCOMPARE(readAll(m_programFolder.chopped(1) + QLatin1String(".backup/kelvo")), "stale");
     }
@@ -324,38 +342,32 @@ private Q_SLOTS:
         QFETCH(bool, dataFolderKnown);
         placeInstalledCopy(QStringLiteral("2.00"));
         writeFile(m_menu + QLatin1String("User's Manual.lnk"), "old link");
-        m_kit->program.path = m_programFolder + QLatin1String("setup");
+        m_runningProgram = m_programFolder + QLatin1String("setup");
         if (!dataFolderKnown)
             apply(NoDataFolder);
         // Where the installer happens to run must never be taken for the data folder.
-        const QString cwd = m_kit->makeFolder(QStringLiteral("cwd/"), { QStringLiteral("keep") });
+        const QString cwd = m_root + QLatin1String("cwd/");
+        writeFile(cwd + QLatin1String("keep"), QByteArray());
         const QString oldCwd = QDir::currentPath();
         QDir::setCurrent(cwd);
 
-        auto wizard = std::make_unique<MyWizard>(m_kit->platform, m_kit->state);
-        runJob(*wizard);
+        const int code = runJob(InstallMode::Uninstall);
         QDir::setCurrent(oldCwd);
-        verifyOutcome(*wizard, QStringLiteral("» Uninstall Process «\n"), 0);
-        QCOMPARE(actionPage(*wizard)->form().title2->text(),
-            QStringLiteral("» Uninstall Process «\nProcess completed successfully.\n"));
+        QCOMPARE(code, 0);
+        QVERIFY(!m_statuses.last().noPdfViewer);
         QCOMPARE(m_progress, (QList<int> { 20, 40, 60, 80, 100 }));
         QVERIFY(QFileInfo::exists(cwd + QLatin1String("keep")));
         if (dataFolderKnown)
-            QVERIFY(
-                !QFileInfo::exists(m_kit->root + QLatin1String("var/lib/Ostrafen Engineering")));
+            QVERIFY(!QFileInfo::exists(m_root + QLatin1String("var/lib/Ostrafen Engineering")));
         else
             QCOMPARE(entriesOf(m_dataFolder), QStringList { "kelvo.ini" });
-        QVERIFY(!QFileInfo::exists(m_kit->root + QLatin1String("menu/Ostrafen Engineering")));
+        QVERIFY(!QFileInfo::exists(m_root + QLatin1String("menu/Ostrafen Engineering")));
         QVERIFY(!QFileInfo::exists(m_startup + QLatin1String("Kelvaro.lnk")));
-        QVERIFY(!m_kit->registry.keys.contains(QStringLiteral("Kelvaro")));
-        QVERIFY(m_kit->state.selfRemovalPending);
-
-        // Once the wizard is gone, its own copy and the emptied folders follow.
-        wizard.reset();
-        QTRY_VERIFY(!QFileInfo::exists(m_kit->root + QLatin1String("opt/Ostrafen Engineering")));
-        QVERIFY(QFileInfo(m_kit->root + QLatin1String("opt")).isDir());
+        QVERIFY(!m_registry.keys.contains(QStringLiteral("Kelvaro")));
+        // The wizard has the installer's own copy removed once it has ended.
+        QVERIFY(m_state.selfRemovalPending);
     }
 };
 
-QTEST_MAIN(TestInstallJob)
+QTEST_GUILESS_MAIN(TestInstallJob)
 #include "tst_installjob.moc"
