@@ -8,13 +8,13 @@
 class InstallEngine;
 class SpecialFolders;
 
-// What the wizard's pages work with. The wizard makes it; everything it names outlives the
-// pages, so a page may keep a copy.
+// What the wizard's pages work with. The wizard makes it and each page keeps a copy; the state
+// and the engine outlive every use a page makes of them.
 struct SetupContext
 {
     InstallState &state;
     InstallEngine *engine; // null when the installer was refused
     const SpecialFolders *folders; // null when the system names none
     QString runningProgram; // the running installer, '/' separators
-    const SetupLook &look;
+    SetupLook look;
 };
