@@ -373,4 +373,9 @@ bool InstallEngine::renameFolder(const QString &from, const QString &to)
     return m_system.tree->rename(from, to);
 }
 
+bool InstallEngine::exchangeFolders(const QString &first, const QString &second)
+{
+    return m_system.tree->exchange(first, second);
+}
+
 QString InstallEngine::folderPath(int csidl) const { return m_system.folders->folderPath(csidl); }

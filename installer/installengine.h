@@ -100,6 +100,9 @@ public:
     bool removeEmptyFolder(const QString &path);
     // Renames a folder within its folder, never over anything; false when nothing moved.
     bool renameFolder(const QString &from, const QString &to);
+    // Swaps two folders within their folder in one step (see FolderTree::exchange); false when
+    // nothing moved, also where the system cannot do it in one step.
+    bool exchangeFolders(const QString &first, const QString &second);
 
     // The special folder with '/' separators and a final '/'; empty when unknown.
     QString folderPath(int csidl) const;

@@ -44,8 +44,12 @@ int InstallJob::run()
         code = 2; // nothing can be done, and nothing may claim success
     else if (m_state.installMode == InstallMode::Uninstall)
         code = uninstall();
-    else
+    else if (m_state.installMode == InstallMode::InitialInstall)
         code = install();
+    else
+        code = upgrade();
+    if (code == Stopped)
+        return code;
 
     if (code != 0) {
         m_state.processState = ProcessState::Aborted;
@@ -125,90 +129,164 @@ int InstallJob::uninstall()
 int InstallJob::install()
 {
     InstallEngine &engine = *m_engine;
-    const bool first = m_state.installMode == InstallMode::InitialInstall;
-
-    if (first) {
-        // Without the common data folder kelvo could not keep its settings anywhere.
-        if (m_state.dataFolder.isEmpty())
-            return 1;
-        if (!engine.makeFolder(m_state.dataFolder)
-            || !engine.grantFolderAccess(m_state.dataFolder, true))
-            return 1;
-    }
+    // Without the common data folder kelvo could not keep its settings anywhere.
+    if (m_state.dataFolder.isEmpty())
+        return 1;
+    if (!engine.makeFolder(m_state.dataFolder)
+        || !engine.grantFolderAccess(m_state.dataFolder, true))
+        return 1;
     progress(3);
 
     engine.setSourceDir(m_state.sourceFolder);
     engine.setTargetDir(m_state.programFolder);
     engine.setDirList({ QString() });
-
-    // What a failure must put back: the entry as found, and the old folder only when this run
-    // really moved it aside (a backup left from an earlier run is not ours to restore).
-    QStringList oldEntry;
-    bool movedAside = false;
-    if (!first) {
-        oldEntry = engine.readUninstallEntry(QLatin1String(Product::productName));
-        const QString target = withoutSlash(m_state.programFolder);
-        const QString backup = target + QLatin1String(".backup");
-        const bool hadTarget = QFileInfo(target).isDir();
-        const bool hadBackup = QFileInfo::exists(backup) || QFileInfo(backup).isSymLink();
-        engine.backupTarget(3, 5);
-        movedAside
-            = hadTarget && !hadBackup && !QFileInfo::exists(target) && QFileInfo(backup).isDir();
-    }
     // Nothing is copied into a folder reached through a link or another user's folder.
     const bool folderMade = engine.makeFolder(m_state.programFolder);
     progress(5);
 
     const QStringList files = productFiles();
     int code = 0;
-    if (!folderMade) {
+    if (!folderMade)
         code = 3;
-    } else if (engine.checkFiles(files) != files.size()) {
+    else if (engine.checkFiles(files) != files.size())
         code = 2;
-    } else if (engine.copyFiles(5, 90) != files.size()) {
+    else if (engine.copyFiles(5, 90) != files.size())
         code = 3;
-    } else if (!createShortcuts()) {
-        code = 4;
-    } else {
-        progress(92);
-        QString setupName = m_runningProgram;
-        setupName = setupName.mid(setupName.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString name = QLatin1String(Product::productName);
-        const QStringList entry { name, name, QLatin1String(Product::productVersion),
-            UninstallEntry::uninstallCommand(
-                QDir::toNativeSeparators(m_state.programFolder + setupName)),
-            QLatin1String(Product::companyName), Product::companyUrl(), Product::companyUrl() };
-        if (!engine.writeUninstallEntry(entry))
-            code = 5;
-    }
+    else
+        code = announce();
     if (code != 0) {
-        if (first)
-            undoInstall(code, files);
-        else if (movedAside)
-            restoreBackup(code, oldEntry);
+        undoInstall(code, files);
         return code;
     }
     progress(94);
-
-    if (!first)
-        engine.removeBackup(98, 100);
     return 0;
 }
 
-void InstallJob::restoreBackup(int code, const QStringList &oldEntry)
+int InstallJob::upgrade()
 {
     InstallEngine &engine = *m_engine;
     const QString target = withoutSlash(m_state.programFolder);
-    engine.removePath(m_state.programFolder, true);
-    if (QFileInfo::exists(target)
-        || !engine.renameFolder(target + QLatin1String(".backup"), target))
-        return;
-    // The links are remade only where the failed step had already taken them away.
-    if (code == 4)
-        createShortcuts();
-    if (code == 5 && oldEntry.size() == UninstallEntry::valueNames().size())
-        engine.writeUninstallEntry(QStringList { QLatin1String(Product::productName) } + oldEntry);
+    const QString staged = target + QLatin1String(".new");
+    const QStringList oldEntry = engine.readUninstallEntry(QLatin1String(Product::productName));
+    progress(3);
+
+    // A staging folder a killed run left holds a copy in the making or the version that run
+    // replaced; neither is wanted. Nothing is copied into a folder reached through a link.
+    engine.removePath(staged, true);
+    const bool folderMade = engine.makeFolder(staged + QLatin1Char('/'));
+    progress(5);
+    if (!goOn(Step::StagingMade))
+        return Stopped;
+
+    engine.setSourceDir(m_state.sourceFolder);
+    engine.setTargetDir(staged + QLatin1Char('/'));
+    engine.setDirList({ QString() });
+    const QStringList files = productFiles();
+    int code = 0;
+    if (!folderMade)
+        code = 3;
+    else if (engine.checkFiles(files) != files.size())
+        code = 2;
+    else if (engine.copyFiles(5, 90) != files.size())
+        code = 3;
+    if (code != 0) {
+        // The installed version was never touched.
+        engine.removePath(staged, true);
+        return code;
+    }
+    if (!goOn(Step::Staged))
+        return Stopped;
+
+    QString old;
+    if (!swapIn(staged, target, &old)) {
+        engine.removePath(staged, true);
+        return 3;
+    }
+    if (!goOn(Step::Swapped))
+        return Stopped;
+
+    code = announce();
+    if (code != 0) {
+        // The old version is put back only where this run replaced one.
+        if (!old.isEmpty() && putBack(old, target)) {
+            // The links are remade only where the failed step had already taken them away.
+            if (code == 4)
+                createShortcuts();
+            if (code == 5 && oldEntry.size() == UninstallEntry::valueNames().size())
+                engine.writeUninstallEntry(
+                    QStringList { QLatin1String(Product::productName) } + oldEntry);
+        }
+        return code;
+    }
+    if (!goOn(Step::Announced))
+        return Stopped;
+    progress(94);
+
+    progress(98);
+    if (!old.isEmpty())
+        engine.removePath(old, false);
+    // So do a backup an earlier installer left beside the folder and an old version a run
+    // killed while swapping in two steps left aside.
+    for (const char *suffix : { ".backup", ".old" }) {
+        const QString leftover = target + QLatin1String(suffix);
+        if (QFileInfo::exists(leftover) || QFileInfo(leftover).isSymLink())
+            engine.removePath(leftover, false);
+    }
+    progress(100);
+    return 0;
 }
+
+bool InstallJob::swapIn(const QString &staged, const QString &target, QString *old)
+{
+    InstallEngine &engine = *m_engine;
+    old->clear();
+    if (!QFileInfo(target).isDir() || QFileInfo(target).isSymLink())
+        return engine.renameFolder(staged, target);
+    if (engine.exchangeFolders(staged, target)) {
+        *old = staged;
+        return true;
+    }
+    // No single step: the old version is moved aside and the new one takes its name right
+    // after, so only that short moment finds no program.
+    const QString aside = target + QLatin1String(".old");
+    engine.removePath(aside, true);
+    if (!engine.renameFolder(target, aside))
+        return false;
+    if (!engine.renameFolder(staged, target)) {
+        engine.renameFolder(aside, target);
+        return false;
+    }
+    *old = aside;
+    return true;
+}
+
+bool InstallJob::putBack(const QString &old, const QString &target)
+{
+    InstallEngine &engine = *m_engine;
+    if (engine.exchangeFolders(old, target)) {
+        engine.removePath(old, true);
+        return true;
+    }
+    engine.removePath(target, true);
+    return !QFileInfo::exists(target) && engine.renameFolder(old, target);
+}
+
+int InstallJob::announce()
+{
+    if (!createShortcuts())
+        return 4;
+    progress(92);
+    QString setupName = m_runningProgram;
+    setupName = setupName.mid(setupName.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = QLatin1String(Product::productName);
+    const QStringList entry { name, name, QLatin1String(Product::productVersion),
+        UninstallEntry::uninstallCommand(
+            QDir::toNativeSeparators(m_state.programFolder + setupName)),
+        QLatin1String(Product::companyName), Product::companyUrl(), Product::companyUrl() };
+    return m_engine->writeUninstallEntry(entry) ? 0 : 5;
+}
+
+bool InstallJob::goOn(Step step) const { return !m_stepHook || m_stepHook(step); }
 
 void InstallJob::undoInstall(int code, const QStringList &files)
 {

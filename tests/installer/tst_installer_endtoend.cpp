@@ -3,6 +3,8 @@
 // while kelvo runs, and uninstalled by the installed copy, which then removes itself.
 #include "actionpage.h"
 #include "fakeplatform.h"
+#include "installengine.h"
+#include "installjob.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
 #include "platform.h"
@@ -197,6 +199,7 @@ private Q_SLOTS:
     void installedSwitch();
     void upgrade();
     void diskFullKeepsTheOldVersion();
+    void upgradeKilledAfterEachStep();
     void runningApplicationRefuses();
     void uninstallWithTheInstalledCopy();
 };
@@ -449,6 +452,60 @@ void TestInstallerEndToEnd::diskFullKeepsTheOldVersion()
     // Green is the absence of a control file.
     QVERIFY(!QFileInfo::exists(m_data + QLatin1String("kelvo.ctl")));
     setDisplayVersion(QStringLiteral("2.00"));
+}
+
+// Killed after any step, an upgrade leaves a program that the menu and the logon start; the
+// next run completes it.
+void TestInstallerEndToEnd::upgradeKilledAfterEachStep()
+{
+    EngineSystem parts;
+    parts.folders = m_platform->folders.get();
+    parts.transfer = m_platform->transfer.get();
+    parts.placement = m_platform->placement.get();
+    parts.tree = m_platform->tree.get();
+    parts.links = m_platform->links.get();
+    parts.access = m_platform->access.get();
+    parts.pdf = m_platform->pdf.get();
+    parts.adminLaunch = m_platform->adminLaunch.get();
+    const auto upgrade = [&](const InstallJob::StepHook &hook) {
+        InstallEngine engine(parts);
+        engine.setUninstallRegistry(m_platform->uninstall.get());
+        InstallState state;
+        state.installMode = InstallMode::Upgrade;
+        state.processState = ProcessState::Processing;
+        state.sourceFolder = m_source;
+        state.programFolder = m_program;
+        state.dataFolder = m_data;
+        InstallJob job(&engine, state, m_source + QLatin1String("setup"));
+        job.setStepHook(hook);
+        return job.run();
+    };
+
+    const QString menuExec = execOf(m_menu + QLatin1String("Kelvaro.desktop"));
+    const QString startupExec = execOf(m_startup + QLatin1String("Kelvaro.desktop"));
+    QVERIFY(menuExec.contains(m_program + QLatin1String("kelvo")));
+    for (const InstallJob::Step stop : { InstallJob::Step::StagingMade, InstallJob::Step::Staged,
+             InstallJob::Step::Swapped, InstallJob::Step::Announced }) {
+        markInstalledCopyOld();
+        QCOMPARE(
+            upgrade([stop](InstallJob::Step step) { return step != stop; }), InstallJob::Stopped);
+        // A forced level for the switch to drop; green is the absence of the control file.
+        QVERIFY(writeAll(m_data + QLatin1String("kelvo.ctl"), "RED"));
+        const Run run = runInstalledKelvo({ QStringLiteral("/green") });
+        QVERIFY2(run.code == 0,
+            qPrintable(QStringLiteral("after step %1: %2").arg(int(stop)).arg(run.output)));
+        QVERIFY(!QFileInfo::exists(m_data + QLatin1String("kelvo.ctl")));
+        QCOMPARE(execOf(m_menu + QLatin1String("Kelvaro.desktop")), menuExec);
+        QCOMPARE(execOf(m_startup + QLatin1String("Kelvaro.desktop")), startupExec);
+        QCOMPARE(entry().value(2), QLatin1Char('"') + m_program + QLatin1String("setup\""));
+    }
+
+    QCOMPARE(upgrade({}), 0);
+    for (const QString &name : kFiles)
+        QCOMPARE(readAll(m_program + name), readAll(m_source + name));
+    QCOMPARE(
+        entriesOf(m_root + QLatin1String("opt/Ostrafen Engineering/")), QStringList { "kelvo" });
+    QCOMPARE(entry().value(1), "2.00");
 }
 
 void TestInstallerEndToEnd::runningApplicationRefuses()

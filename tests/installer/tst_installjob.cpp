@@ -53,6 +53,18 @@ QStringList entriesOf(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The folder tree of a system that cannot swap two folders in one step.
+class TwoStepFolderTree : public PosixFolderTree
+{
+public:
+    using PosixFolderTree::PosixFolderTree;
+    bool oneStep = true;
+    bool exchange(const QString &first, const QString &second) const override
+    {
+        return oneStep && PosixFolderTree::exchange(first, second);
+    }
+};
+
 } // namespace
 
 // The job on its own, as the wizard's pages leave the state: real files below a temporary
@@ -67,7 +79,7 @@ private:
     FakeFolders m_folders;
     NoBlockTransfer m_transfer;
     PosixFilePlacement m_placement;
-    PosixFolderTree m_tree { QStringLiteral("/") };
+    TwoStepFolderTree m_tree { QStringLiteral("/") };
     FakeShellLinks m_links;
     FakeFolderAccess m_access;
     FakePdfAssociation m_pdf;
@@ -141,7 +153,7 @@ private:
     // Runs the job as the wizard starts it; its result. Checks what every run must hold: one
     // Processing first, one end that agrees with the result and the state, progress that
     // never falls.
-    int runJob(InstallMode mode, bool withEngine = true)
+    int runJob(InstallMode mode, bool withEngine = true, const InstallJob::StepHook &hook = {})
     {
         EngineSystem parts;
         parts.folders = &m_folders;
@@ -160,7 +172,10 @@ private:
         job.setProgressHandler([this](int value) { m_progress.append(value); });
         job.setStatusHandler(
             [this](const InstallJob::Status &status) { m_statuses.append(status); });
+        job.setStepHook(hook);
         const int code = job.run();
+        if (code == InstallJob::Stopped)
+            return code;
 
         [&] {
             QCOMPARE(m_statuses.size(), 2);
@@ -196,6 +211,7 @@ private Q_SLOTS:
         m_folders.paths.insert(Csidl::CommonPrograms, m_root + QLatin1String("menu/"));
         m_startup = m_root + QLatin1String("autostart/");
         m_folders.paths.insert(Csidl::CommonStartup, m_startup);
+        m_tree.oneStep = true;
         m_links = FakeShellLinks();
         m_access = FakeFolderAccess();
         m_pdf = FakePdfAssociation();
@@ -284,24 +300,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("code");
-        QTest::newRow("success") << int(NoFault) << 0;
-        QTest::newRow("manual missing") << int(ManualMissing) << 2;
-        QTest::newRow("copy fails") << int(CopyFails) << 3;
-        QTest::newRow("links fail") << int(LinksFail) << 4;
-        QTest::newRow("registration fails") << int(EntryFails) << 5;
+        QTest::addColumn<bool>("oneStep"); // whether the system swaps two folders in one step
+        QTest::newRow("success") << int(NoFault) << 0 << true;
+        QTest::newRow("manual missing") << int(ManualMissing) << 2 << true;
+        QTest::newRow("copy fails") << int(CopyFails) << 3 << true;
+        QTest::newRow("links fail") << int(LinksFail) << 4 << true;
+        QTest::newRow("registration fails") << int(EntryFails) << 5 << true;
+        QTest::newRow("two steps: success") << int(NoFault) << 0 << false;
+        QTest::newRow("two steps: links fail") << int(LinksFail) << 4 << false;
+        QTest::newRow("two steps: registration fails") << int(EntryFails) << 5 << false;
     }
 
     void upgrade()
     {
         QFETCH(int, fault);
         QFETCH(int, code);
+        QFETCH(bool, oneStep);
         placeInstalledCopy(QStringLiteral("1.50"));
         apply(Fault(fault));
+        m_tree.oneStep = oneStep;
         m_state.installedVersion = 150;
         m_state.setupVersion = 200;
 
         QCOMPARE(runJob(InstallMode::Upgrade), code);
-        QVERIFY(!QFileInfo::exists(m_programFolder.chopped(1) + QLatin1String(".backup")));
+        // Nothing stays beside the program folder.
+        QCOMPARE(entriesOf(m_root + QLatin1String("opt/Ostrafen Engineering/")),
+            QStringList { "kelvo" });
         QCOMPARE(readAll(m_dataFolder + QLatin1String("kelvo.ini")), "[settings]\n");
         QVERIFY(m_access.granted.isEmpty());
 
@@ -328,6 +352,52 @@ private Q_SLOTS:
         QCOMPARE(runJob(InstallMode::Upgrade), 2);
         QCOMPARE(readAll(m_programFolder + QLatin1String("kelvo")), "old kelvo");
         QCOMPARE(readAll(m_programFolder.chopped(1) + QLatin1String(".backup/kelvo")), "stale");
+    }
+
+    // An upgrade killed after any step leaves one whole version in the program folder, with
+    // its links and entry; the next run completes the upgrade from what it finds.
+    void upgradeKilledAfterEachStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QByteArray>("version"); // what the program folder then holds
+        QTest::newRow("staging folder made")
+            << int(InstallJob::Step::StagingMade) << QByteArray("old ");
+        QTest::newRow("files staged") << int(InstallJob::Step::Staged) << QByteArray("old ");
+        QTest::newRow("swapped") << int(InstallJob::Step::Swapped) << QByteArray("new ");
+        QTest::newRow("links and entry") << int(InstallJob::Step::Announced) << QByteArray("new ");
+    }
+    void upgradeKilledAfterEachStep()
+    {
+        QFETCH(int, step);
+        QFETCH(QByteArray, version);
+        placeInstalledCopy(QStringLiteral("1.50"));
+        QList<InstallJob::Step> steps;
+        const auto stopAt = [&](InstallJob::Step reached) {
+            steps.append(reached);
+            return int(reached) != step;
+        };
+        QCOMPARE(runJob(InstallMode::Upgrade, true, stopAt), InstallJob::Stopped);
+        QCOMPARE(steps.size(), step + 1);
+        QVERIFY(m_statuses.size() == 1);
+        QCOMPARE(int(m_state.processState), int(ProcessState::Processing));
+
+        QStringList names = kFiles;
+        names.sort();
+        QCOMPARE(entriesOf(m_programFolder), names);
+        for (const QString &name : kFiles)
+            QCOMPARE(readAll(m_programFolder + name), version + name.toUtf8());
+        QCOMPARE(entry().value(2), QLatin1Char('"') + m_programFolder + QLatin1String("setup\""));
+        QVERIFY(QFileInfo::exists(m_startup + QLatin1String("Kelvaro.lnk")));
+
+        // The next run of the installer.
+        m_statuses.clear();
+        m_progress.clear();
+        QCOMPARE(runJob(InstallMode::Upgrade), 0);
+        for (const QString &name : kFiles)
+            QCOMPARE(readAll(m_programFolder + name), "new " + name.toUtf8());
+        QCOMPARE(entry().value(1), "2.00");
+        QCOMPARE(entriesOf(m_root + QLatin1String("opt/Ostrafen Engineering/")),
+            QStringList { "kelvo" });
     }
 
     void uninstall_data()
