@@ -2,11 +2,11 @@
 
 #include "datafolder.h"
 #include "displayscale.h"
-#include "mywizard.h"
 #include "pagetitles.h"
 #include "pathcheck.h"
 #include "productinfo.h"
 #include "specialfolders.h"
+#include "wizardmessage.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWizard>
 
 namespace {
 
@@ -60,8 +61,9 @@ QValidator::State PathValidator::validate(QString &input, int &) const
     return Invalid;
 }
 
-ActionPage::ActionPage()
-    : m_chooseFolder([](QWidget *parent, const QString &caption, const QString &start) {
+ActionPage::ActionPage(const SetupContext &context)
+    : m_context(context)
+    , m_chooseFolder([](QWidget *parent, const QString &caption, const QString &start) {
         return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
     })
 {
@@ -76,31 +78,23 @@ ActionPage::ActionPage()
 
 ActionPage::~ActionPage() = default;
 
-MyWizard *ActionPage::myWizard() const { return qobject_cast<MyWizard *>(wizard()); }
-
 void ActionPage::initializePage()
 {
-    MyWizard *w = myWizard();
-    setFont(w->font());
+    InstallState &state = m_context.state;
+    setFont(wizard()->font());
 
-    const int iconSide = scaledBy(16, w->displayScale);
+    const int iconSide = scaledBy(16, m_context.look.displayScale);
     m_form.browseButton->setIconSize(QSize(iconSide, iconSide));
-    m_form.browseButton->setIcon(w->icon(SetupIconId::ShellProgram));
+    m_form.browseButton->setIcon(m_context.look.icon(SetupIconId::ShellProgram));
 
-    setPageLogo(m_form.logo, w->displayScale);
+    setPageLogo(m_form.logo, m_context.look.displayScale);
     adjustSize();
-
-    // Preparing the page again after Back and Next must not run the job twice.
-    if (!m_connected) {
-        connect(w, &MyWizard::runInstaller, this, &ActionPage::runJob);
-        m_connected = true;
-    }
 
     m_form.progress->setValue(0);
 
     QString heading;
     QString description;
-    switch (w->installMode) {
+    switch (state.installMode) {
     case InstallMode::InitialInstall:
         heading = tr("Initial Installation");
         description = tr("No previous installation has been detected.\n"
@@ -114,17 +108,18 @@ void ActionPage::initializePage()
         break;
     case InstallMode::Upgrade:
         heading = tr("Upgrade Installation");
-        description
-            = tr("Application version %1 will be upgraded to version %2.\n"
-                 "Click “Continue” to upgrade application.")
-                  .arg(formatVersion(w->installedVersion), QLatin1String(Product::productVersion));
+        description = tr("Application version %1 will be upgraded to version %2.\n"
+                         "Click “Continue” to upgrade application.")
+                          .arg(formatVersion(state.installedVersion),
+                              QLatin1String(Product::productVersion));
         break;
     case InstallMode::VersionConflict:
         heading = tr("Conflict of Application Versions");
-        description = tr("Installed application version %1 is more recent than this version "
-                         "(%2).\nPlease uninstall this application prior to installing an "
-                         "older version.")
-                          .arg(formatVersion(w->installedVersion), formatVersion(w->setupVersion));
+        description
+            = tr("Installed application version %1 is more recent than this version "
+                 "(%2).\nPlease uninstall this application prior to installing an "
+                 "older version.")
+                  .arg(formatVersion(state.installedVersion), formatVersion(state.setupVersion));
         break;
     case InstallMode::Uninstall:
         heading = tr("Uninstall Process");
@@ -132,49 +127,44 @@ void ActionPage::initializePage()
         break;
     }
     m_form.title2->setText(QStringLiteral("» ") + heading + QStringLiteral(" «\n") + description);
-    if (w->installMode == InstallMode::VersionConflict) {
+    if (state.installMode == InstallMode::VersionConflict) {
         QPalette palette = m_form.title2->palette();
         for (QPalette::ColorGroup group :
             { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
             palette.setColor(group, QPalette::WindowText, QColor(255, 0, 0));
         m_form.title2->setPalette(palette);
-        w->processState = ProcessState::Aborted;
+        state.processState = ProcessState::Aborted;
     }
 
-    w->dataFolder = dataFolderFor(w->programFolder);
-    m_form.appDir->setText(QDir::toNativeSeparators(w->programFolder));
-    m_form.dataDir->setText(QDir::toNativeSeparators(w->dataFolder));
+    state.dataFolder = dataFolderFor(state.programFolder);
+    m_form.appDir->setText(QDir::toNativeSeparators(state.programFolder));
+    m_form.dataDir->setText(QDir::toNativeSeparators(state.dataFolder));
 
     // Only a first installation chooses its folder; the others work on the installed copy.
-    const bool choosable = w->installMode == InstallMode::InitialInstall;
+    const bool choosable = state.installMode == InstallMode::InitialInstall;
     m_form.appDir->setReadOnly(!choosable);
     m_form.browseButton->setEnabled(choosable);
 }
 
 QString ActionPage::dataFolderFor(const QString &programFolder) const
 {
-    const MyWizard *w = myWizard();
-    if (!w || !w->folders())
+    if (!m_context.folders)
         return QString();
-    return deriveDataFolder(*w->folders(), programFolder);
+    return deriveDataFolder(*m_context.folders, programFolder);
 }
 
 QString ActionPage::programFilesFolder() const
 {
-    const MyWizard *w = myWizard();
-    if (!w || !w->folders())
+    if (!m_context.folders)
         return QString();
-    const QString x86 = w->folders()->folderPath(Csidl::ProgramFilesX86);
-    return x86.isEmpty() ? w->folders()->folderPath(Csidl::ProgramFiles) : x86;
+    const QString x86 = m_context.folders->folderPath(Csidl::ProgramFilesX86);
+    return x86.isEmpty() ? m_context.folders->folderPath(Csidl::ProgramFiles) : x86;
 }
 
 void ActionPage::prgmDirChanged(const QString &text)
 {
-    MyWizard *w = myWizard();
-    if (!w)
-        return;
-    w->dataFolder = dataFolderFor(QDir::fromNativeSeparators(text));
-    m_form.dataDir->setText(QDir::toNativeSeparators(w->dataFolder));
+    m_context.state.dataFolder = dataFolderFor(QDir::fromNativeSeparators(text));
+    m_form.dataDir->setText(QDir::toNativeSeparators(m_context.state.dataFolder));
 }
 
 void ActionPage::on_browseButton_clicked()
@@ -196,14 +186,18 @@ void ActionPage::on_browseButton_clicked()
 
 bool ActionPage::refuse(const QString &text, const QString &informativeText)
 {
-    myWizard()->showMessage(QMessageBox::Critical, text, informativeText);
+    const SetupLook &look = m_context.look;
+    showInstallerMessage(
+        wizard(), look.displayScale, [&look](SetupIconId id) { return look.icon(id); },
+        QMessageBox::Critical, text, informativeText);
     return false;
 }
 
 bool ActionPage::validatePage()
 {
-    MyWizard *w = myWizard();
-    if (w->processState == ProcessState::Aborted || w->processState == ProcessState::Completed)
+    InstallState &state = m_context.state;
+    if (state.processState == ProcessState::Aborted
+        || state.processState == ProcessState::Completed)
         return true;
 
     const QString typed = m_form.appDir->text().trimmed();
@@ -218,7 +212,7 @@ bool ActionPage::validatePage()
     // The program-files folder itself would take the whole common data folder as its own.
     const QString programFiles = programFilesFolder();
     const QString programFiles64
-        = w->folders() ? w->folders()->folderPath(Csidl::ProgramFiles) : QString();
+        = m_context.folders ? m_context.folders->folderPath(Csidl::ProgramFiles) : QString();
     const auto isFolder = [&path](const QString &folder) {
         return !folder.isEmpty() && path.compare(folder, Qt::CaseInsensitive) == 0;
     };
@@ -227,7 +221,7 @@ bool ActionPage::validatePage()
             tr("Installation to a root folder is not supported."));
 
     const QString data = dataFolderFor(path);
-    if (w->installMode == InstallMode::InitialInstall) {
+    if (state.installMode == InstallMode::InitialInstall) {
         // Uninstalling deletes the whole program folder, so it must hold nothing of others,
         // not even a subfolder.
         if (takenByFile(path) || (QFileInfo(path).isDir() && holdsAnything(path)))
@@ -250,9 +244,57 @@ bool ActionPage::validatePage()
         }
     }
 
-    w->programFolder = path;
-    w->dataFolder = data;
+    state.programFolder = path;
+    state.dataFolder = data;
     m_form.appDir->setText(QDir::toNativeSeparators(path));
     m_form.dataDir->setText(QDir::toNativeSeparators(data));
     return true;
+}
+
+void ActionPage::runJob()
+{
+    const QString text = m_form.title2->text();
+    const int lineBreak = text.indexOf(QLatin1Char('\n'));
+    const QString heading = lineBreak < 0 ? QString() : text.left(lineBreak + 1);
+
+    InstallJob job(m_context.engine, m_context.state, m_context.runningProgram);
+    QProgressBar *bar = m_form.progress;
+    job.setProgressHandler([bar](int value) { bar->setValue(value); });
+    job.setStatusHandler(
+        [this, &heading](const InstallJob::Status &status) { showStatus(heading, status); });
+    job.run();
+}
+
+void ActionPage::showStatus(const QString &heading, const InstallJob::Status &status)
+{
+    QWizard *wizard = this->wizard();
+    if (status.phase == InstallJob::Status::Processing) {
+        m_form.title2->setText(heading + tr("Processing...") + QLatin1Char('\n'));
+        m_form.appDir->setReadOnly(true);
+        m_form.browseButton->setEnabled(false);
+        setFocus(Qt::OtherFocusReason);
+        wizard->repaint();
+        return;
+    }
+    if (status.phase == InstallJob::Status::Completed) {
+        QString text = heading + tr("Process completed successfully.") + QLatin1Char('\n');
+        if (status.noPdfViewer)
+            text += QLatin1String("\n\n")
+                + tr("It appears that you do not have a PDF viewer application installed\n"
+                     "which is a prerequisite to display the user's manual.");
+        m_form.title2->setText(text);
+        wizard->button(QWizard::FinishButton)->setEnabled(true);
+        return;
+    }
+
+    QPalette palette = m_form.title2->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, m_form.title2->foregroundRole(), Qt::red);
+    m_form.title2->setText(heading + tr("Process failed, error code (%1)").arg(status.code)
+        + QLatin1Char('\n') + tr("Please call support to resolve this issue.") + QLatin1Char('\n'));
+    m_form.title2->setPalette(palette);
+    wizard->button(QWizard::CancelButton)->setVisible(true);
+    wizard->button(QWizard::CancelButton)->setEnabled(true);
+    wizard->button(QWizard::FinishButton)->setEnabled(false);
+    wizard->button(QWizard::FinishButton)->setVisible(false);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "installjob.h"
 #include "page2form.h"
+#include "setupcontext.h"
 
 #include <QValidator>
 #include <QWizardPage>
 
 #include <functional>
-
-class MyWizard;
 
 // The folder field's check while the user types: a usable path with native separators only,
 // no network path. Never the intermediate state.
@@ -31,7 +31,7 @@ public:
     using FolderChooser
         = std::function<QString(QWidget *parent, const QString &caption, const QString &start)>;
 
-    ActionPage();
+    explicit ActionPage(const SetupContext &context);
     ~ActionPage() override;
 
     void initializePage() override;
@@ -48,35 +48,20 @@ public:
     // The form's widgets, for the wizard's tests.
     const Page2Form &form() const { return m_form; }
 
-    // Removes the old links, then makes the product's four; true when all four exist.
-    bool createShortcuts();
-    // Removes the product's links; whatever resists stays.
-    void removeShortcuts();
-
-    // Set by the job when an uninstallation has finished; the wizard then has the installer's
-    // own copy removed once it ends.
-    bool selfRemovalPending = false;
-
 public Q_SLOTS:
     void prgmDirChanged(const QString &text);
     void on_browseButton_clicked();
+    // Runs the job for the state the pages prepared and shows how it goes.
     void runJob();
 
 private:
-    MyWizard *myWizard() const;
     QString programFilesFolder() const;
     // Shows a critical message with the single button Close; false.
     bool refuse(const QString &text, const QString &informativeText);
-    // The job's parts: 0 on success, else the code the user is shown.
-    int uninstall();
-    int install();
-    // Puts a failed upgrade or re-installation back the way it was before the job.
-    void restoreBackup(int code, const QStringList &oldEntry);
-    // Takes back what a failed first installation made, so that a retry finds the folder empty.
-    void undoInstall(int code, const QStringList &files);
-    void finish(const QString &heading, int code);
+    // Shows the job's status below the heading, and the buttons that fit it.
+    void showStatus(const QString &heading, const InstallJob::Status &status);
 
+    const SetupContext m_context;
     Page2Form m_form;
     FolderChooser m_chooseFolder;
-    bool m_connected = false;
 };

@@ -64,7 +64,9 @@ public:
 
 void InstallEngine::Bar::set(int value) const
 {
-    if (object)
+    if (handler)
+        handler(value);
+    else if (object)
         setValue.invoke(object, Qt::DirectConnection, Q_ARG(int, value));
 }
 
@@ -92,6 +94,13 @@ bool InstallEngine::setProgressBars(QObject *mainBar, QObject *fileBar)
     m_progressBar = bars[0];
     m_fileProgressBar = bars[1];
     return true;
+}
+
+void InstallEngine::setProgressHandler(std::function<void(int value)> handler)
+{
+    m_progressBar = Bar();
+    m_progressBar.handler = std::move(handler);
+    m_fileProgressBar = Bar();
 }
 
 void InstallEngine::report(const char *message, const QString &arg) const
@@ -362,6 +371,11 @@ bool InstallEngine::removeEmptyFolder(const QString &path)
 bool InstallEngine::renameFolder(const QString &from, const QString &to)
 {
     return m_system.tree->rename(from, to);
+}
+
+bool InstallEngine::exchangeFolders(const QString &first, const QString &second)
+{
+    return m_system.tree->exchange(first, second);
 }
 
 QString InstallEngine::folderPath(int csidl) const { return m_system.folders->folderPath(csidl); }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class AdminLaunch;
 struct AdminRule;
 class BlockTransfer;
@@ -59,6 +61,9 @@ public:
     // Stores the main and the per-file bar (either may be null). Each non-null one must be a
     // QProgressBar exactly; otherwise returns false and keeps the bars it had.
     bool setProgressBars(QObject *mainBar, QObject *fileBar);
+    // Sends the main bar's values to handler instead of a bar, for a caller without widgets;
+    // the per-file bar is dropped. A later setProgressBars replaces it.
+    void setProgressHandler(std::function<void(int value)> handler);
     // Receives every error message; null reports nothing.
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = handler; }
 
@@ -95,6 +100,9 @@ public:
     bool removeEmptyFolder(const QString &path);
     // Renames a folder within its folder, never over anything; false when nothing moved.
     bool renameFolder(const QString &from, const QString &to);
+    // Swaps two folders within their folder in one step (see FolderTree::exchange); false when
+    // nothing moved, also where the system cannot do it in one step.
+    bool exchangeFolders(const QString &first, const QString &second);
 
     // The special folder with '/' separators and a final '/'; empty when unknown.
     QString folderPath(int csidl) const;
@@ -141,6 +149,7 @@ private:
     {
         QObject *object = nullptr;
         QMetaMethod setValue;
+        std::function<void(int)> handler; // instead of an object
         void set(int value) const;
     };
 

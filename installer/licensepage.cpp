@@ -2,7 +2,6 @@
 
 #include "installdetection.h"
 #include "installengine.h"
-#include "mywizard.h"
 #include "pagetitles.h"
 #include "productinfo.h"
 
@@ -12,8 +11,10 @@
 #include <QLocale>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWizard>
 
-LicensePage::LicensePage()
+LicensePage::LicensePage(const SetupContext &context)
+    : m_context(context)
 {
     m_form.setupUi(this);
 
@@ -24,33 +25,33 @@ LicensePage::LicensePage()
 
 LicensePage::~LicensePage() = default;
 
-MyWizard *LicensePage::myWizard() const { return qobject_cast<MyWizard *>(wizard()); }
-
 void LicensePage::initializePage()
 {
-    MyWizard *w = myWizard();
+    QWizard *w = wizard();
+    InstallState &state = m_context.state;
     setFont(w->font());
 
-    setPageLogo(m_form.logo, w->displayScale);
+    setPageLogo(m_form.logo, m_context.look.displayScale);
     adjustSize();
 
     const QStringList texts = Product::licenseTexts();
     m_form.license->setHtml(texts.value(QLocale::system().language() == QLocale::German ? 2 : 1));
 
-    const QStringList entry = w->engine
-        ? w->engine->readUninstallEntry(QLatin1String(Product::productName))
+    const QStringList entry = m_context.engine
+        ? m_context.engine->readUninstallEntry(QLatin1String(Product::productName))
         : QStringList();
-    const Installation found = detectInstallation(entry, w->runningProgram(), w->folders());
-    w->installMode = found.mode;
+    const Installation found
+        = detectInstallation(entry, m_context.runningProgram, m_context.folders);
+    state.installMode = found.mode;
     if (found.mode != InstallMode::Uninstall) {
-        w->setupVersion = found.setupVersion;
-        w->installedVersion = found.installedVersion;
+        state.setupVersion = found.setupVersion;
+        state.installedVersion = found.installedVersion;
     }
-    w->programFolder = found.programFolder;
-    w->dataFolder.clear();
-    QString source = w->runningProgram();
+    state.programFolder = found.programFolder;
+    state.dataFolder.clear();
+    QString source = m_context.runningProgram;
     source.truncate(source.lastIndexOf(QLatin1Char('/')) + 1);
-    w->sourceFolder = source;
+    state.sourceFolder = source;
 
     // The agreement is not asked for: this is the uninstaller, or nothing can be installed.
     if (found.mode == InstallMode::Uninstall || found.mode == InstallMode::VersionConflict)

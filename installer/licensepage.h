@@ -1,10 +1,9 @@
 #pragma once
 
 #include "page1form.h"
+#include "setupcontext.h"
 
 #include <QWizardPage>
-
-class MyWizard;
 
 // The wizard's first page: the licence agreement. Preparing it finds an installed copy and
 // decides what the installer does.
@@ -13,7 +12,7 @@ class LicensePage : public QWizardPage
     Q_OBJECT
 
 public:
-    LicensePage();
+    explicit LicensePage(const SetupContext &context);
     ~LicensePage() override;
 
     void initializePage() override;
@@ -22,7 +21,6 @@ public:
     const Page1Form &form() const { return m_form; }
 
 private:
-    MyWizard *myWizard() const;
-
+    const SetupContext m_context;
     Page1Form m_form;
 };

@@ -1,4 +1,5 @@
 #include "appstyle.h"
+#include "installstate.h"
 #include "mywizard.h"
 #include "platform.h"
 
@@ -25,29 +26,13 @@ int main(int argc, char *argv[])
 
     const std::unique_ptr<Platform> platform = createPlatform();
     addSetupParts(*platform);
-    WizardSystem system;
-    system.lock = platform->installerLock.get();
-    system.rights = platform->rights.get();
-    system.application = platform->application.get();
-    system.folders = platform->folders.get();
-    system.transfer = platform->transfer.get();
-    system.uninstall = platform->uninstall.get();
-    system.runningProgram = platform->program->filePath();
-    if (system.runningProgram.isEmpty())
-        system.runningProgram = QCoreApplication::applicationFilePath();
-    system.placement = platform->placement.get();
-    system.tree = platform->tree.get();
-    system.links = platform->links.get();
-    system.access = platform->access.get();
-    system.pdf = platform->pdf.get();
-    system.adminLaunch = platform->adminLaunch.get();
-    system.windowsVersion = platform->host->windowsVersion();
-    system.explorerIcon = platform->host->shellProgramIcon();
-
-    auto *wizard = new MyWizard(system);
-    wizard->show();
-    const int result = application.exec();
-    delete wizard;
+    InstallState state;
+    int result = 0;
+    {
+        MyWizard wizard(*platform, state);
+        wizard.show();
+        result = application.exec();
+    }
     // The loop yields 0 once the wizard's window is closed; 1 is reported as 0 as well.
     return result == 1 ? 0 : result;
 }

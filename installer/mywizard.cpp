@@ -1,16 +1,14 @@
 #include "mywizard.h"
 
 #include "actionpage.h"
-#include "adminlaunch.h"
-#include "adminrights.h"
-#include "applicationpresence.h"
 #include "displayscale.h"
 #include "icontheme.h"
 #include "installdetection.h"
 #include "installengine.h"
-#include "installerlock.h"
 #include "licensepage.h"
+#include "platform.h"
 #include "selfremoval.h"
+#include "setupcontext.h"
 #include "systemuifont.h"
 #include "uninstallentry.h"
 #include "wizardmessage.h"
@@ -21,21 +19,48 @@
 #include <QScreen>
 #include <QTimer>
 
-MyWizard::MyWizard(const WizardSystem &system)
-    : QWizard(nullptr)
-    , explorerIcon(system.explorerIcon)
-    , m_system(system)
+namespace {
+
+// The parts of the platform the engine works through.
+EngineSystem engineSystem(const Platform &platform)
 {
-    displayScale = screenDisplayScale();
-    classicIcons = osDefaultThemeFor(system.windowsVersion) == IconTheme::Classic;
+    EngineSystem parts;
+    parts.folders = platform.folders.get();
+    parts.transfer = platform.transfer.get();
+    parts.placement = platform.placement.get();
+    parts.tree = platform.tree.get();
+    parts.links = platform.links.get();
+    parts.access = platform.access.get();
+    parts.pdf = platform.pdf.get();
+    parts.adminLaunch = platform.adminLaunch.get();
+    return parts;
+}
+
+} // namespace
+
+MyWizard::MyWizard(Platform &platform, InstallState &state)
+    : QWizard(nullptr)
+    , m_platform(platform)
+    , m_state(state)
+{
+    m_runningProgram = platform.program ? platform.program->filePath() : QString();
+    if (m_runningProgram.isEmpty())
+        m_runningProgram = QCoreApplication::applicationFilePath();
+    const QOperatingSystemVersion windowsVersion = platform.host
+        ? platform.host->windowsVersion()
+        : QOperatingSystemVersion(QOperatingSystemVersion::Windows10);
+    m_look.displayScale = screenDisplayScale();
+    m_look.classicIcons = osDefaultThemeFor(windowsVersion) == IconTheme::Classic;
+    if (platform.host)
+        m_look.explorerIcon = platform.host->shellProgramIcon();
 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
-    setFont(fixedUiFont(system.windowsVersion));
+    setFont(fixedUiFont(windowsVersion));
 
     // Asked before this wizard has a title or a window, so only another installer is found.
-    const bool otherInstaller
-        = system.lock && !system.lock->acquire(QLatin1String(Product::setupTitle));
+    const bool otherInstaller = platform.installerLock
+        && !platform.installerLock->acquire(QLatin1String(Product::setupTitle));
     setWindowTitle(QLatin1String(Product::setupTitle));
 
     setUpButtons();
@@ -49,56 +74,46 @@ MyWizard::MyWizard(const WizardSystem &system)
     setOption(QWizard::NoBackButtonOnStartPage);
     adjustSize();
 
-    setPage(LicensePageId, new LicensePage);
-    setPage(ActionPageId, new ActionPage);
+    // The engine exists only for an installer that may run; the pages are told either way.
+    const QString refused = refusal(otherInstaller, windowsVersion);
+    if (refused.isEmpty()) {
+        m_engine = std::make_unique<InstallEngine>(engineSystem(platform));
+        m_engine->setUninstallRegistry(platform.uninstall.get());
+    }
+    const SetupContext context { state, m_engine.get(), platform.folders.get(), m_runningProgram,
+        m_look };
+    setPage(LicensePageId, new LicensePage(context));
+    auto *actionPage = new ActionPage(context);
+    setPage(ActionPageId, actionPage);
+    connect(this, &MyWizard::runInstaller, actionPage, &ActionPage::runJob);
     setStartId(LicensePageId);
     connect(this, &QWizard::currentIdChanged, this, &MyWizard::onCurrentIdChanged);
 
-    const QString refused = refusal(otherInstaller, system);
     if (!refused.isEmpty()) {
-        showMessage(QMessageBox::Critical, refused, rightsHint(refused, system));
-        processState = ProcessState::Aborted;
+        showMessage(QMessageBox::Critical, refused, rightsHint(refused));
+        state.processState = ProcessState::Aborted;
         QTimer::singleShot(0, this, &MyWizard::accept);
         return;
     }
-    processState = ProcessState::Idle;
-    EngineSystem parts;
-    parts.folders = m_system.folders;
-    parts.transfer = m_system.transfer;
-    parts.placement = m_system.placement;
-    parts.tree = m_system.tree;
-    parts.links = m_system.links;
-    parts.access = m_system.access;
-    parts.pdf = m_system.pdf;
-    parts.adminLaunch = m_system.adminLaunch;
-    engine = std::make_unique<InstallEngine>(parts);
-    engine->setUninstallRegistry(system.uninstall);
-    installedVersion = 0;
-    setupVersion = 0;
+    state.processState = ProcessState::Idle;
+    state.installedVersion = 0;
+    state.setupVersion = 0;
 }
 
 MyWizard::~MyWizard()
 {
     // After an uninstallation the installer's own copy and its folder go once it has ended;
     // the program folder is still what the job worked on.
-    const auto *actionPage = qobject_cast<ActionPage *>(page(ActionPageId));
-    if (actionPage && actionPage->selfRemovalPending && engine)
-        SelfRemoval::run(*engine, programFolder);
-
-    // The pages may still read the wizard's members while they are destroyed.
-    const QList<int> ids = pageIds();
-    for (int id : ids) {
-        QWizardPage *p = page(id);
-        removePage(id);
-        delete p;
-    }
+    if (m_state.selfRemovalPending && m_engine)
+        SelfRemoval::run(*m_engine, m_state.programFolder);
 }
 
-QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
+QString MyWizard::refusal(bool otherInstaller, const QOperatingSystemVersion &windowsVersion) const
 {
+    const Platform &system = m_platform;
     if (otherInstaller)
         return tr("Another instance of this installer application is already running!");
-    if (system.windowsVersion < QOperatingSystemVersion(QOperatingSystemVersion::Windows, 6, 0))
+    if (windowsVersion < QOperatingSystemVersion(QOperatingSystemVersion::Windows, 6, 0))
         return tr(
             "The minimum Windows version required to\ninstall this application is Windows Vista!");
     if (!system.rights || !system.rights->isAdministrator())
@@ -109,7 +124,7 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
         ? UninstallEntry::read(*system.uninstall, QLatin1String(Product::productName))
         : QStringList();
     const QString program
-        = detectInstallation(entry, system.runningProgram, system.folders).programFolder
+        = detectInstallation(entry, m_runningProgram, system.folders.get()).programFolder
         + QLatin1String(Product::shortName);
     if (system.application
         && system.application->isRunning(QLatin1String(Product::productName), program))
@@ -119,16 +134,17 @@ QString MyWizard::refusal(bool otherInstaller, const WizardSystem &system) const
     return QString();
 }
 
-QString MyWizard::rightsHint(const QString &refused, const WizardSystem &system) const
+QString MyWizard::rightsHint(const QString &refused) const
 {
-    if (!system.adminLaunch || system.runningProgram.isEmpty()
+    const AdminLaunch *adminLaunch = m_platform.adminLaunch.get();
+    if (!adminLaunch || m_runningProgram.isEmpty()
         || refused != tr("You need administrator rights to run this installer application!"))
         return QString();
     // Where the system asks for the rights on the program's behalf, say how to go that way.
     QString target;
     QString arguments;
-    system.adminLaunch->linkCommand(system.runningProgram, &target, &arguments);
-    if (target == system.runningProgram)
+    adminLaunch->linkCommand(m_runningProgram, &target, &arguments);
+    if (target == m_runningProgram)
         return QString();
     // The menu's uninstall entry goes this way by itself; a first installation has no entry yet.
     return tr("Start it with administrator rights:\n%1 %2").arg(target, arguments);
@@ -147,10 +163,11 @@ void MyWizard::setUpButtons()
         { CancelButton, SetupIconId::Cancel, tr("Cancel") },
         { FinishButton, SetupIconId::Ok, tr("&Continue") },
     };
-    const int iconSide = scaledBy(16, displayScale);
+    const int iconSide = scaledBy(16, m_look.displayScale);
     for (const auto &b : buttons) {
         QAbstractButton *button = this->button(b.which);
-        button->setMinimumSize(scaledBy(75, displayScale), scaledBy(25, displayScale));
+        button->setMinimumSize(
+            scaledBy(75, m_look.displayScale), scaledBy(25, m_look.displayScale));
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         button->setIconSize(QSize(iconSide, iconSide));
         button->setIcon(icon(b.iconId));
@@ -165,14 +182,14 @@ QSize MyWizard::minimumSizeFor(const QSize &desktop)
     return QSize(800, 600);
 }
 
-QIcon MyWizard::icon(SetupIconId id) const { return setupIcon(id, classicIcons, explorerIcon); }
+QIcon MyWizard::icon(SetupIconId id) const { return m_look.icon(id); }
 
 int MyWizard::showMessage(QMessageBox::Icon icon, const QString &text,
     const QString &informativeText, const QString &text1, const QString &text2,
     const QString &text3)
 {
     return showInstallerMessage(
-        this, displayScale, [this](SetupIconId id) { return this->icon(id); }, icon, text,
+        this, m_look.displayScale, [this](SetupIconId id) { return this->icon(id); }, icon, text,
         informativeText, text1, text2, text3);
 }
 
@@ -192,13 +209,13 @@ void MyWizard::onCurrentIdChanged(int id)
     if (id != ActionPageId)
         return;
     QAbstractButton *focus = button(FinishButton);
-    if (installMode == InstallMode::VersionConflict) {
+    if (m_state.installMode == InstallMode::VersionConflict) {
         for (WizardButton which : { BackButton, FinishButton }) {
             button(which)->setEnabled(false);
             button(which)->setVisible(false);
         }
         focus = button(CancelButton);
-    } else if (installMode == InstallMode::Uninstall) {
+    } else if (m_state.installMode == InstallMode::Uninstall) {
         button(BackButton)->setEnabled(false);
         button(BackButton)->setVisible(false);
     }
@@ -207,7 +224,7 @@ void MyWizard::onCurrentIdChanged(int id)
 
 void MyWizard::accept()
 {
-    if (processState == ProcessState::Idle && currentId() == ActionPageId) {
+    if (m_state.processState == ProcessState::Idle && currentId() == ActionPageId) {
         if (!currentPage()->validatePage())
             return;
         for (WizardButton which : { BackButton, CancelButton }) {
@@ -217,9 +234,10 @@ void MyWizard::accept()
         button(FinishButton)->setEnabled(false);
         setButtonText(FinishButton, tr("&Finish"));
         button(FinishButton)->setIcon(icon(SetupIconId::Exit));
-        processState = ProcessState::Processing;
+        m_state.processState = ProcessState::Processing;
         QTimer::singleShot(0, this, &MyWizard::startProcessing);
-    } else if (processState == ProcessState::Aborted || processState == ProcessState::Completed) {
+    } else if (m_state.processState == ProcessState::Aborted
+        || m_state.processState == ProcessState::Completed) {
         QWizard::accept();
     }
 }
@@ -228,7 +246,7 @@ void MyWizard::reject() { close(); }
 
 void MyWizard::closeEvent(QCloseEvent *event)
 {
-    switch (processState) {
+    switch (m_state.processState) {
     case ProcessState::Processing:
     case ProcessState::Completed:
         event->ignore();

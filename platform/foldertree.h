@@ -25,6 +25,10 @@ public:
     virtual bool removeEmptyFolder(const QString &path) const = 0;
     // Renames from to to within one folder, never over anything; false when nothing moved.
     virtual bool rename(const QString &from, const QString &to) const = 0;
+    // Swaps the names of two folders within one folder in a single step, so that no instant
+    // finds either name missing; false, and nothing moved, when either is a link or no folder
+    // or the system cannot swap in one step.
+    virtual bool exchange(const QString &first, const QString &second) const = 0;
     // Whether writing into the folder is safe: false when a part of its path that exists is a
     // link, no folder or another ordinary user's (a missing part is made later, checked then).
     virtual bool isSafeFolder(const QString &path) const = 0;

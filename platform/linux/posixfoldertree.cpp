@@ -132,6 +132,31 @@ bool PosixFolderTree::makeFolders(const QString &path, int mode) const
     return folder.get() >= 0;
 }
 
+bool PosixFolderTree::exchange(const QString &first, const QString &second) const
+{
+    QString firstParent;
+    QString secondParent;
+    QByteArray firstName;
+    QByteArray secondName;
+    if (!split(first, &firstParent, &firstName) || !split(second, &secondParent, &secondName)
+        || firstParent != secondParent)
+        return false;
+    const Fd parent(openFolder(firstParent));
+    if (parent.get() < 0)
+        return false;
+    // Only real folders trade places; the parent is held, so the names are checked where
+    // they are swapped.
+    for (const QByteArray &name : { firstName, secondName }) {
+        struct stat st;
+        if (::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(st.st_mode))
+            return false;
+    }
+    return ::renameat2(parent.get(), firstName.constData(), parent.get(), secondName.constData(),
+               RENAME_EXCHANGE)
+        == 0;
+}
+
 bool PosixFolderTree::isSafeFolder(const QString &path) const
 {
     const Fd folder(openFolder(path, Open::UpToMissing));

@@ -17,6 +17,7 @@ public:
     bool remove(const QString &path, const Failure &failed = {}) const override;
     bool removeEmptyFolder(const QString &path) const override;
     bool rename(const QString &from, const QString &to) const override;
+    bool exchange(const QString &first, const QString &second) const override;
     bool isSafeFolder(const QString &path) const override;
 
     // For tests: called once, after the first entry a deletion removed, so a test can swap a

@@ -1,9 +1,9 @@
 #include "wininstallparts.h"
 
-#include "fileidentity.h"
-#include "folderacl.h"
 #include "core/foldertree.h"
 #include "core/pdfassociation.h"
+#include "fileidentity.h"
+#include "folderacl.h"
 #include "shelllink.h"
 
 #include <QDir>
@@ -75,6 +75,8 @@ bool WinFolderTree::rename(const QString &from, const QString &to) const
         && !wincore::hasRefusedPart(native(QFileInfo(from).path()))
         && MoveFileExW(native(from).c_str(), native(to).c_str(), 0) != 0;
 }
+
+bool WinFolderTree::exchange(const QString &, const QString &) const { return false; }
 
 bool WinFolderTree::isSafeFolder(const QString &path) const
 {

@@ -25,6 +25,8 @@ public:
     bool remove(const QString &path, const Failure &failed = {}) const override;
     bool removeEmptyFolder(const QString &path) const override;
     bool rename(const QString &from, const QString &to) const override;
+    // Windows has no single step that swaps two folders: always false.
+    bool exchange(const QString &first, const QString &second) const override;
     bool isSafeFolder(const QString &path) const override;
 };
 

@@ -21,6 +21,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
+
 // In-memory stand-ins for the operating system, for unit tests of our own logic.
 
 class FakeFolders : public SpecialFolders
@@ -227,3 +229,13 @@ public:
     QList<QByteArray> openWithProgIds() const override { return progIds; }
     bool desktopEntryForPdf() const override { return desktopEntry; }
 };
+
+// Puts a new fake into one of the platform's slots and returns it, so the test goes on setting
+// its answers while the platform owns it.
+template <typename Fake, typename Interface> Fake &plantFake(std::unique_ptr<Interface> &slot)
+{
+    auto fake = std::make_unique<Fake>();
+    Fake &planted = *fake;
+    slot = std::move(fake);
+    return planted;
+}

@@ -2,8 +2,10 @@
 
 #include "fakeplatform.h"
 #include "fakeuninstallregistry.h"
+#include "installstate.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
+#include "platform.h"
 #include "showmessage.h"
 
 #include <QAbstractButton>
@@ -12,19 +14,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A wizard on fakes below a temporary root: program files in opt/, common data in var/lib/,
-// the running installer in a download folder, the list of installed programs in memory.
+// A wizard's platform on fakes below a temporary root: program files in opt/, common data in
+// var/lib/, the running installer in a download folder, the list of installed programs in
+// memory. The wizard takes platform and state.
 struct PageTestKit
 {
     QTemporaryDir dir;
     QString root; // with a final '/'
-    FakeFolders folders;
-    FakeInstallerLock lock;
-    FakeAdminRights rights;
-    FakeApplicationPresence application;
-    NoBlockTransfer transfer;
-    FakeUninstallRegistry registry;
-    QString program;
+    Platform platform;
+    InstallState state;
+    FakeFolders &folders = plantFake<FakeFolders>(platform.folders);
+    FakeInstallerLock &lock = plantFake<FakeInstallerLock>(platform.installerLock);
+    FakeAdminRights &rights = plantFake<FakeAdminRights>(platform.rights);
+    FakeApplicationPresence &application = plantFake<FakeApplicationPresence>(platform.application);
+    NoBlockTransfer &transfer = plantFake<NoBlockTransfer>(platform.transfer);
+    FakeUninstallRegistry &registry = plantFake<FakeUninstallRegistry>(platform.uninstall);
+    FakeRunningProgram &program = plantFake<FakeRunningProgram>(platform.program);
 
     PageTestKit()
     {
@@ -32,7 +37,7 @@ struct PageTestKit
         folders.paths.insert(Csidl::ProgramFilesX86, root + QLatin1String("opt/"));
         folders.paths.insert(Csidl::ProgramFiles, root + QLatin1String("opt/"));
         folders.paths.insert(Csidl::CommonAppData, root + QLatin1String("var/lib/"));
-        program = root + QLatin1String("download/setup");
+        program.path = root + QLatin1String("download/setup");
     }
 
     // Registers an installed copy: its version and uninstall command.
@@ -41,19 +46,6 @@ struct PageTestKit
         registry.install(QStringLiteral("Kelvaro"),
             { QStringLiteral("Kelvaro"), version, command, QStringLiteral("Ostrafen Engineering"),
                 QString(), QString() });
-    }
-
-    WizardSystem system()
-    {
-        WizardSystem s;
-        s.lock = &lock;
-        s.rights = &rights;
-        s.application = &application;
-        s.folders = &folders;
-        s.transfer = &transfer;
-        s.uninstall = &registry;
-        s.runningProgram = program;
-        return s;
     }
 
     // A folder below the root with the given entries ("name/" a subfolder, ".x" hidden).

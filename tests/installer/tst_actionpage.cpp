@@ -1,5 +1,7 @@
 #include "actionpage.h"
 #include "pagetestkit.h"
+#include "posixfileplacement.h"
+#include "posixfoldertree.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +37,112 @@ private:
         QTRY_COMPARE(wizard.currentId(), int(MyWizard::ActionPageId));
     }
 
+    // Gives the kit's platform what the job needs, with the product files beside the
+    // installer; the links, the data folder's access and the PDF viewer stay in memory.
+    FakeFolderAccess &readyForJob()
+    {
+        Platform &platform = m_kit->platform;
+        platform.placement = std::make_unique<PosixFilePlacement>();
+        platform.tree = std::make_unique<PosixFolderTree>(QStringLiteral("/"));
+        plantFake<FakeShellLinks>(platform.links);
+        plantFake<FakePdfAssociation>(platform.pdf);
+        m_kit->folders.paths.insert(Csidl::CommonPrograms, m_kit->root + QLatin1String("menu/"));
+        m_kit->folders.paths.insert(
+            Csidl::CommonStartup, m_kit->root + QLatin1String("autostart/"));
+        m_kit->makeFolder(QStringLiteral("download/"),
+            { "setup", "kelvo", "libkelvo_gui.so", "kelvo_en.pdf", "kelvo_de.pdf" });
+        return plantFake<FakeFolderAccess>(platform.access);
+    }
+
+    // Continue, as the user clicks it, and the job's end.
+    void runJob(MyWizard &wizard, QList<int> *progress)
+    {
+        QProgressBar *bar = actionPage(wizard)->form().progress;
+        connect(bar, &QProgressBar::valueChanged, this,
+            [progress](int value) { progress->append(value); });
+        wizard.accept();
+        QTRY_VERIFY(m_kit->state.processState == ProcessState::Completed
+            || m_kit->state.processState == ProcessState::Aborted);
+    }
+
 private Q_SLOTS:
     void init() { m_kit = std::make_unique<PageTestKit>(); }
+
+    // What the page shows of the job: its status below the heading, its progress, the buttons.
+    void jobShown_data()
+    {
+        QTest::addColumn<bool>("accessRefused");
+        QTest::addColumn<bool>("headingShown"); // else the status has no heading line
+        QTest::addColumn<QString>("status");
+        QTest::newRow("completed") << false << true
+                                   << "» Initial Installation «\nProcess completed successfully."
+                                      "\n\n\nIt appears that you do not have a PDF viewer "
+                                      "application installed\nwhich is a prerequisite to display "
+                                      "the user's manual.";
+        QTest::newRow("failed") << true << true
+                                << "» Initial Installation «\nProcess failed, error code (1)\n"
+                                   "Please call support to resolve this issue.\n";
+        QTest::newRow("failed, no heading") << true << false
+                                            << "Process failed, error code (1)\nPlease call "
+                                               "support to resolve this issue.\n";
+    }
+    void jobShown()
+    {
+        QFETCH(bool, accessRefused);
+        QFETCH(bool, headingShown);
+        QFETCH(QString, status);
+        readyForJob().fails = accessRefused;
+        MyWizard wizard(m_kit->platform, m_kit->state);
+        open(wizard);
+        const Page2Form &form = actionPage(wizard)->form();
+        if (!headingShown)
+            form.title2->setText(QStringLiteral("Kelvaro"));
+        QList<int> progress;
+        runJob(wizard, &progress);
+
+        QCOMPARE(form.title2->text(), status);
+        QVERIFY(form.appDir->isReadOnly());
+        QVERIFY(!form.browseButton->isEnabled());
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+        if (!accessRefused) {
+            QCOMPARE(int(m_kit->state.processState), int(ProcessState::Completed));
+            QCOMPARE(progress.constLast(), 100);
+            QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
+            QVERIFY(QFileInfo::exists(m_kit->root + "opt/Ostrafen Engineering/kelvo/kelvo"));
+            return;
+        }
+        QCOMPARE(int(m_kit->state.processState), int(ProcessState::Aborted));
+        for (QPalette::ColorGroup group :
+            { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            QCOMPARE(form.title2->palette().color(group, form.title2->foregroundRole()),
+                QColor(Qt::red));
+        QVERIFY(wizard.button(QWizard::CancelButton)->isVisible());
+        QVERIFY(wizard.button(QWizard::CancelButton)->isEnabled());
+        QVERIFY(!wizard.button(QWizard::FinishButton)->isVisible());
+    }
+
+    // After an uninstallation the installer's own copy and the emptied folders go once the
+    // wizard has ended, and not before.
+    void uninstallRemovesTheInstallerAfterTheWizard()
+    {
+        readyForJob();
+        const QString program = m_kit->makeFolder(
+            QStringLiteral("opt/Ostrafen Engineering/kelvo/"), { "setup", "kelvo" });
+        m_kit->install(QStringLiteral("2.00"), QLatin1Char('"') + program + "setup\"");
+        m_kit->program.path = program + QLatin1String("setup");
+        auto wizard = std::make_unique<MyWizard>(m_kit->platform, m_kit->state);
+        open(*wizard);
+        QList<int> progress;
+        runJob(*wizard, &progress);
+        QCOMPARE(actionPage(*wizard)->form().title2->text(),
+            QStringLiteral("» Uninstall Process «\nProcess completed successfully.\n"));
+        QCOMPARE(progress, (QList<int> { 20, 40, 60, 80, 100 }));
+        QVERIFY(!m_kit->registry.keys.contains(QStringLiteral("Kelvaro")));
+
+        wizard.reset();
+        QTRY_VERIFY(!QFileInfo::exists(m_kit->root + QLatin1String("opt/Ostrafen Engineering")));
+        QVERIFY(QFileInfo(m_kit->root + QLatin1String("opt")).isDir());
+    }
 
     void modes_data()
     {
@@ -92,7 +198,7 @@ private Q_SLOTS:
         QFETCH(bool, red);
         if (version != QLatin1String("-"))
             m_kit->install(version, command.replace(QLatin1Char('@'), m_kit->root));
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
 
@@ -100,9 +206,9 @@ private Q_SLOTS:
         QCOMPARE(form.progress->value(), 0);
         QCOMPARE(form.appDir->isReadOnly(), !choosable);
         QCOMPARE(form.browseButton->isEnabled(), choosable);
-        QCOMPARE(form.appDir->text(), native(wizard.programFolder));
-        QCOMPARE(form.dataDir->text(), native(wizard.dataFolder));
-        QVERIFY(!wizard.dataFolder.isEmpty());
+        QCOMPARE(form.appDir->text(), native(m_kit->state.programFolder));
+        QCOMPARE(form.dataDir->text(), native(m_kit->state.dataFolder));
+        QVERIFY(!m_kit->state.dataFolder.isEmpty());
         const QColor foreground = form.title2->palette().color(QPalette::WindowText);
         QCOMPARE(foreground == QColor(255, 0, 0), red);
         if (red) {
@@ -110,12 +216,12 @@ private Q_SLOTS:
                 QCOMPARE(
                     form.title2->palette().color(group, QPalette::WindowText), QColor(255, 0, 0));
         }
-        QCOMPARE(wizard.processState == ProcessState::Aborted, red);
+        QCOMPARE(m_kit->state.processState == ProcessState::Aborted, red);
     }
 
     void defaultFolders()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
         QCOMPARE(form.appDir->text(),
@@ -126,13 +232,13 @@ private Q_SLOTS:
         QCOMPARE(form.appDirTitle->buddy(), form.appDir);
         QCOMPARE(form.appDir->maxLength(), 260);
         QCOMPARE(form.browseButton->iconSize(),
-            QSize(16 * wizard.displayScale / 100, 16 * wizard.displayScale / 100));
+            QSize(16 * wizard.look().displayScale / 100, 16 * wizard.look().displayScale / 100));
     }
 
     // The data folder follows the program folder at every keystroke.
     void dataFolderPerKeystroke()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
         form.appDir->setText(native(m_kit->root + QLatin1String("opt/")));
@@ -142,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(form.dataDir->text(), native(data + QLatin1String("T/")));
         QTest::keyClicks(form.appDir, QStringLiteral("ools/Power"));
         QCOMPARE(form.dataDir->text(), native(data + QLatin1String("Tools/Power/")));
-        QCOMPARE(wizard.dataFolder, data + QLatin1String("Tools/Power/"));
+        QCOMPARE(m_kit->state.dataFolder, data + QLatin1String("Tools/Power/"));
 
         // Outside the program-files folder the data stays in the product's own folder.
         form.appDir->setText(native(m_kit->root + QLatin1String("srv/Power/")));
@@ -151,7 +257,7 @@ private Q_SLOTS:
 
     void typingRefusesWhatCannotBeAPath()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         QLineEdit *appDir = actionPage(wizard)->form().appDir;
         appDir->setText(native(m_kit->root + QLatin1String("opt/a")));
@@ -197,7 +303,7 @@ private Q_SLOTS:
     {
         if (QDir::separator() != QLatin1Char('/'))
             QSKIP("a folder without a drive is typed differently on this system");
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         ActionPage *page = actionPage(wizard);
         QLineEdit *appDir = page->form().appDir;
@@ -296,7 +402,7 @@ private Q_SLOTS:
             m_kit->install(version, m_kit->root + QLatin1String("opt/tool/setup"));
         folder.replace(QLatin1Char('@'), m_kit->root);
 
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         ActionPage *page = actionPage(wizard);
         page->form().appDir->setText(native(folder));
@@ -309,10 +415,10 @@ private Q_SLOTS:
             QVERIFY(log.messages.isEmpty());
             const QString expected
                 = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-            QCOMPARE(wizard.programFolder, expected);
+            QCOMPARE(m_kit->state.programFolder, expected);
             QCOMPARE(page->form().appDir->text(), native(expected));
-            QCOMPARE(wizard.dataFolder, page->dataFolderFor(expected));
-            QCOMPARE(page->form().dataDir->text(), native(wizard.dataFolder));
+            QCOMPARE(m_kit->state.dataFolder, page->dataFolderFor(expected));
+            QCOMPARE(page->form().dataDir->text(), native(m_kit->state.dataFolder));
             return;
         }
         QCOMPARE(log.messages.size(), 1);
@@ -322,20 +428,20 @@ private Q_SLOTS:
         QCOMPARE(log.messages[0].buttons, QStringList { "Close" });
         QCOMPARE(page->form().dataDir->text(), QString());
         // Nothing of the refused folder was taken over.
-        QCOMPARE(
-            wizard.programFolder, m_kit->root + QLatin1String("opt/Ostrafen Engineering/kelvo/"));
+        QCOMPARE(m_kit->state.programFolder,
+            m_kit->root + QLatin1String("opt/Ostrafen Engineering/kelvo/"));
     }
 
     // A page the job has finished with, or a conflict, checks nothing.
     void validateAfterTheEnd()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         actionPage(wizard)->form().appDir->setText(QString());
         MessageLog log;
         ScopedMessageAnswer answer(log.answer());
         for (ProcessState state : { ProcessState::Aborted, ProcessState::Completed }) {
-            wizard.processState = state;
+            m_kit->state.processState = state;
             QVERIFY(actionPage(wizard)->validatePage());
         }
         QVERIFY(log.messages.isEmpty());
@@ -373,7 +479,7 @@ private Q_SLOTS:
         m_kit->makeFolder(QStringLiteral("opt/"));
         const auto root
             = [this](QString text) { return text.replace(QLatin1Char('@'), m_kit->root); };
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         ActionPage *page = actionPage(wizard);
         QStringList asked;
@@ -396,7 +502,7 @@ private Q_SLOTS:
         QVERIFY(translator.load(QStringLiteral(":/translations/kelvo_install_de")));
         QCoreApplication::installTranslator(&translator);
         m_kit->install(QStringLiteral("2.10"), m_kit->root + QLatin1String("opt/k/setup"));
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
         const Page2Form &form = actionPage(wizard)->form();
         QCOMPARE(form.title2->text(),
@@ -407,8 +513,8 @@ private Q_SLOTS:
         QCOMPARE(form.browseButton->text(), QStringLiteral("&Durchsuchen..."));
 
         // The data folder refusal is German too.
-        wizard.processState = ProcessState::Idle;
-        wizard.installMode = InstallMode::InitialInstall;
+        m_kit->state.processState = ProcessState::Idle;
+        m_kit->state.installMode = InstallMode::InitialInstall;
         m_kit->makeFolder(QStringLiteral("var/lib/tool/"), { "status" });
         form.appDir->setText(native(m_kit->root + QLatin1String("opt/tool/")));
         MessageLog log;

@@ -3,6 +3,8 @@
 // while kelvo runs, and uninstalled by the installed copy, which then removes itself.
 #include "actionpage.h"
 #include "fakeplatform.h"
+#include "installengine.h"
+#include "installjob.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
 #include "platform.h"
@@ -100,28 +102,16 @@ private:
     QString m_startup;
     QString m_pkexec; // stands in for the system's
     QString m_rule; // the polkit action of the installed setup
-    std::unique_ptr<Platform> m_platform;
-    FakeAdminRights m_rights; // the one question the test answers itself
-    std::unique_ptr<PolkitAdminLaunch> m_adminLaunch;
+    std::unique_ptr<Platform> m_platform; // the real one, but for the rights and the program
+    InstallState m_state;
     QStringList m_messages;
 
-    WizardSystem system(const QString &runningProgram)
+    // The platform for a wizard started as runningProgram, with a fresh state.
+    Platform &system(const QString &runningProgram)
     {
-        WizardSystem s;
-        s.lock = m_platform->installerLock.get();
-        s.rights = &m_rights;
-        s.application = m_platform->application.get();
-        s.folders = m_platform->folders.get();
-        s.transfer = m_platform->transfer.get();
-        s.uninstall = m_platform->uninstall.get();
-        s.runningProgram = runningProgram;
-        s.placement = m_platform->placement.get();
-        s.tree = m_platform->tree.get();
-        s.links = m_platform->links.get();
-        s.access = m_platform->access.get();
-        s.pdf = m_platform->pdf.get();
-        s.adminLaunch = m_adminLaunch.get();
-        return s;
+        plantFake<FakeRunningProgram>(m_platform->program).path = runningProgram;
+        m_state = InstallState();
+        return *m_platform;
     }
 
     static ActionPage *actionPage(MyWizard &wizard)
@@ -132,8 +122,7 @@ private:
     static QString status(MyWizard &wizard) { return actionPage(wizard)->form().title2->text(); }
 
     // Shows the wizard, agrees to the licence where it asks, and runs the job with Continue.
-    static void runAsUser(
-        MyWizard &wizard, bool licence, const std::function<void()> &onActionPage = {})
+    void runAsUser(MyWizard &wizard, bool licence, const std::function<void()> &onActionPage = {})
     {
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
@@ -153,8 +142,8 @@ private:
         QAbstractButton *continueButton = wizard.button(QWizard::FinishButton);
         QVERIFY(continueButton->isEnabled());
         QTest::mouseClick(continueButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(wizard.processState == ProcessState::Completed
-                || wizard.processState == ProcessState::Aborted,
+        QTRY_VERIFY_WITH_TIMEOUT(m_state.processState == ProcessState::Completed
+                || m_state.processState == ProcessState::Aborted,
             60000);
     }
 
@@ -210,6 +199,7 @@ private Q_SLOTS:
     void installedSwitch();
     void upgrade();
     void diskFullKeepsTheOldVersion();
+    void upgradeKilledAfterEachStep();
     void runningApplicationRefuses();
     void uninstallWithTheInstalledCopy();
 };
@@ -252,7 +242,9 @@ void TestInstallerEndToEnd::initTestCase()
     QVERIFY(QFile::setPermissions(m_pkexec, QFile::ReadOwner | QFile::ExeOwner));
 
     m_platform = createPlatform();
-    m_adminLaunch = std::make_unique<PolkitAdminLaunch>(m_root, m_pkexec);
+    // The one question the test answers itself.
+    plantFake<FakeAdminRights>(m_platform->rights);
+    m_platform->adminLaunch = std::make_unique<PolkitAdminLaunch>(m_root, m_pkexec);
 
     QProcess env;
     env.start(QStringLiteral("bash"),
@@ -277,10 +269,10 @@ void TestInstallerEndToEnd::install()
 {
     // The widest umask: nothing setup makes may take it.
     const mode_t oldMask = ::umask(0);
-    MyWizard wizard(system(m_source + QLatin1String("setup")));
+    MyWizard wizard(system(m_source + QLatin1String("setup")), m_state);
     runAsUser(wizard, true);
     ::umask(oldMask);
-    QCOMPARE(int(wizard.processState), int(ProcessState::Completed));
+    QCOMPARE(int(m_state.processState), int(ProcessState::Completed));
     QCOMPARE(status(wizard),
         QStringLiteral("» Initial Installation «\nProcess completed successfully.\n")
             + QLatin1String(kNoViewerWarning));
@@ -384,7 +376,7 @@ void TestInstallerEndToEnd::upgrade()
         "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n"
         "MimeType=application/pdf;\n"));
 
-    MyWizard wizard(system(m_source + QLatin1String("setup")));
+    MyWizard wizard(system(m_source + QLatin1String("setup")), m_state);
     bool announced = false;
     runAsUser(wizard, true, [&] {
         for (const QLabel *label : wizard.currentPage()->findChildren<QLabel *>())
@@ -427,10 +419,10 @@ void TestInstallerEndToEnd::diskFullKeepsTheOldVersion()
     bool cancelShown = false;
     bool finishShown = true;
     {
-        MyWizard wizard(system(m_source + QLatin1String("setup")));
+        MyWizard wizard(system(m_source + QLatin1String("setup")), m_state);
         runAsUser(wizard, true);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
-        state = wizard.processState;
+        state = m_state.processState;
         text = status(wizard);
         cancelShown = wizard.button(QWizard::CancelButton)->isVisible();
         finishShown = wizard.button(QWizard::FinishButton)->isVisible();
@@ -462,6 +454,60 @@ void TestInstallerEndToEnd::diskFullKeepsTheOldVersion()
     setDisplayVersion(QStringLiteral("2.00"));
 }
 
+// Killed after any step, an upgrade leaves a program that the menu and the logon start; the
+// next run completes it.
+void TestInstallerEndToEnd::upgradeKilledAfterEachStep()
+{
+    EngineSystem parts;
+    parts.folders = m_platform->folders.get();
+    parts.transfer = m_platform->transfer.get();
+    parts.placement = m_platform->placement.get();
+    parts.tree = m_platform->tree.get();
+    parts.links = m_platform->links.get();
+    parts.access = m_platform->access.get();
+    parts.pdf = m_platform->pdf.get();
+    parts.adminLaunch = m_platform->adminLaunch.get();
+    const auto upgrade = [&](const InstallJob::StepHook &hook) {
+        InstallEngine engine(parts);
+        engine.setUninstallRegistry(m_platform->uninstall.get());
+        InstallState state;
+        state.installMode = InstallMode::Upgrade;
+        state.processState = ProcessState::Processing;
+        state.sourceFolder = m_source;
+        state.programFolder = m_program;
+        state.dataFolder = m_data;
+        InstallJob job(&engine, state, m_source + QLatin1String("setup"));
+        job.setStepHook(hook);
+        return job.run();
+    };
+
+    const QString menuExec = execOf(m_menu + QLatin1String("Kelvaro.desktop"));
+    const QString startupExec = execOf(m_startup + QLatin1String("Kelvaro.desktop"));
+    QVERIFY(menuExec.contains(m_program + QLatin1String("kelvo")));
+    for (const InstallJob::Step stop : { InstallJob::Step::StagingMade, InstallJob::Step::Staged,
+             InstallJob::Step::Swapped, InstallJob::Step::Announced }) {
+        markInstalledCopyOld();
+        QCOMPARE(
+            upgrade([stop](InstallJob::Step step) { return step != stop; }), InstallJob::Stopped);
+        // A forced level for the switch to drop; green is the absence of the control file.
+        QVERIFY(writeAll(m_data + QLatin1String("kelvo.ctl"), "RED"));
+        const Run run = runInstalledKelvo({ QStringLiteral("/green") });
+        QVERIFY2(run.code == 0,
+            qPrintable(QStringLiteral("after step %1: %2").arg(int(stop)).arg(run.output)));
+        QVERIFY(!QFileInfo::exists(m_data + QLatin1String("kelvo.ctl")));
+        QCOMPARE(execOf(m_menu + QLatin1String("Kelvaro.desktop")), menuExec);
+        QCOMPARE(execOf(m_startup + QLatin1String("Kelvaro.desktop")), startupExec);
+        QCOMPARE(entry().value(2), QLatin1Char('"') + m_program + QLatin1String("setup\""));
+    }
+
+    QCOMPARE(upgrade({}), 0);
+    for (const QString &name : kFiles)
+        QCOMPARE(readAll(m_program + name), readAll(m_source + name));
+    QCOMPARE(
+        entriesOf(m_root + QLatin1String("opt/Ostrafen Engineering/")), QStringList { "kelvo" });
+    QCOMPARE(entry().value(1), "2.00");
+}
+
 void TestInstallerEndToEnd::runningApplicationRefuses()
 {
     const QByteArray kelvoBefore = readAll(m_program + QLatin1String("kelvo"));
@@ -478,8 +524,8 @@ void TestInstallerEndToEnd::runningApplicationRefuses()
     QVERIFY(renamed.waitForStarted());
     m_messages.clear();
     {
-        MyWizard wizard(system(m_source + QLatin1String("setup")));
-        QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
+        MyWizard wizard(system(m_source + QLatin1String("setup")), m_state);
+        QCOMPARE(int(m_state.processState), int(ProcessState::Idle));
         QVERIFY(m_messages.isEmpty());
     }
     renamed.kill();
@@ -498,8 +544,8 @@ void TestInstallerEndToEnd::runningApplicationRefuses()
     running.start(m_program + QLatin1String("kelvo"), QStringList());
     QVERIFY(running.waitForStarted());
     {
-        MyWizard wizard(system(m_source + QLatin1String("setup")));
-        QCOMPARE(int(wizard.processState), int(ProcessState::Aborted));
+        MyWizard wizard(system(m_source + QLatin1String("setup")), m_state);
+        QCOMPARE(int(m_state.processState), int(ProcessState::Aborted));
         QCOMPARE(m_messages, QStringList { refusal });
     }
     QCOMPARE(running.state(), QProcess::Running);
@@ -528,7 +574,7 @@ void TestInstallerEndToEnd::uninstallWithTheInstalledCopy()
         : QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), plant });
     QCOMPARE(planted, 0);
 
-    auto wizard = std::make_unique<MyWizard>(system(m_program + QLatin1String("setup")));
+    auto wizard = std::make_unique<MyWizard>(system(m_program + QLatin1String("setup")), m_state);
     wizard->show();
     QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
     // No licence to agree to, nothing to go back to.

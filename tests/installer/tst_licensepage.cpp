@@ -114,14 +114,14 @@ private Q_SLOTS:
         if (version != QLatin1String("-"))
             m_kit->install(version, command.replace(QLatin1Char('@'), m_kit->root));
 
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
         // Prepared as the wizard shows; nothing has moved on yet.
-        QCOMPARE(int(wizard.installMode), mode);
-        QCOMPARE(wizard.installedVersion, installed);
-        QCOMPARE(wizard.programFolder, folder.replace(QLatin1Char('@'), m_kit->root));
-        QCOMPARE(wizard.sourceFolder, m_kit->root + QLatin1String("download/"));
-        QVERIFY(wizard.dataFolder.isEmpty());
+        QCOMPARE(int(m_kit->state.installMode), mode);
+        QCOMPARE(m_kit->state.installedVersion, installed);
+        QCOMPARE(m_kit->state.programFolder, folder.replace(QLatin1Char('@'), m_kit->root));
+        QCOMPARE(m_kit->state.sourceFolder, m_kit->root + QLatin1String("download/"));
+        QVERIFY(m_kit->state.dataFolder.isEmpty());
         QCOMPARE(wizard.currentId(), int(MyWizard::LicensePageId));
 
         // The uninstaller and a newer installed version skip the agreement.
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void nextFollowsTheTick()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         QCheckBox *agreed = licensePage(wizard)->form().agreed;
@@ -155,10 +155,10 @@ private Q_SLOTS:
 
     void pictureAndTitles()
     {
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
         const Page1Form &form = licensePage(wizard)->form();
-        const int scale = wizard.displayScale;
+        const int scale = wizard.look().displayScale;
         QCOMPARE(form.logo->pixmap().size(), QSize(923 * scale / 427, 300 * scale / 427));
         if (scale == 100)
             QCOMPARE(form.logo->pixmap().size(), QSize(216, 70));
@@ -184,7 +184,7 @@ private Q_SLOTS:
         const bool german = qgetenv("EXPECTED_LANGUAGE") == "de";
         QCOMPARE(QLocale::system().language() == QLocale::German, german);
 
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
         const Page1Form &form = licensePage(wizard)->form();
         const QString text = form.license->toPlainText();
@@ -208,7 +208,7 @@ private Q_SLOTS:
     {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        MyWizard wizard(m_kit->system());
+        MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         QTextBrowser *browser = licensePage(wizard)->form().license;

@@ -1,9 +1,11 @@
 #include "adminlaunch.h"
+#include "fakehostfacts.h"
 #include "fakeplatform.h"
 #include "fakeuninstallregistry.h"
 #include "installengine.h"
 #include "mywizard.h"
 #include "newmsgbox.h"
+#include "platform.h"
 #include "posixfoldertree.h"
 #include "showmessage.h"
 
@@ -60,40 +62,23 @@ class TestMyWizard : public QObject
     Q_OBJECT
 
 private:
-    FakeFolders m_folders;
     QTemporaryDir m_root;
-    FakeUninstallRegistry m_registry;
-    QString m_program = QStringLiteral("/media/download/setup");
-    FakeInstallerLock m_lock;
-    FakeAdminRights m_rights;
-    FakeApplicationPresence m_application;
-    NoBlockTransfer m_transfer;
-    FakeShellLinks m_links;
-    FakePdfAssociation m_pdf;
-    PosixFolderTree m_tree { QStringLiteral("/") };
-    // The job these tests start ends at its first step and touches no files.
-    FakeFolderAccess m_access = [] {
-        FakeFolderAccess access;
-        access.fails = true;
-        return access;
-    }();
+    Platform m_platform;
+    InstallState m_state;
+    FakeFolders &m_folders = plantFake<FakeFolders>(m_platform.folders);
+    FakeUninstallRegistry &m_registry = plantFake<FakeUninstallRegistry>(m_platform.uninstall);
+    FakeInstallerLock &m_lock = plantFake<FakeInstallerLock>(m_platform.installerLock);
+    FakeAdminRights &m_rights = plantFake<FakeAdminRights>(m_platform.rights);
+    FakeApplicationPresence &m_application
+        = plantFake<FakeApplicationPresence>(m_platform.application);
+    FakeHostFacts &m_host = plantFake<FakeHostFacts>(m_platform.host);
 
-    WizardSystem system(const QOperatingSystemVersion &version = QOperatingSystemVersion::Windows10)
+    // The platform, as a system of the given Windows version. The job these tests start ends
+    // at its first step and touches no files.
+    Platform &system(const QOperatingSystemVersion &version = QOperatingSystemVersion::Windows10)
     {
-        WizardSystem s;
-        s.lock = &m_lock;
-        s.rights = &m_rights;
-        s.application = &m_application;
-        s.transfer = &m_transfer;
-        s.folders = &m_folders;
-        s.uninstall = &m_registry;
-        s.links = &m_links;
-        s.access = &m_access;
-        s.pdf = &m_pdf;
-        s.tree = &m_tree;
-        s.runningProgram = m_program;
-        s.windowsVersion = version;
-        return s;
+        m_host.version = version;
+        return m_platform;
     }
 
     void goToActionPage(MyWizard &wizard)
@@ -111,6 +96,13 @@ private Q_SLOTS:
         QVERIFY(m_root.isValid());
         m_folders.paths.insert(Csidl::ProgramFilesX86, m_root.path() + QLatin1String("/opt/"));
         m_folders.paths.insert(Csidl::CommonAppData, m_root.path() + QLatin1String("/var/lib/"));
+        plantFake<FakeRunningProgram>(m_platform.program).path
+            = QStringLiteral("/media/download/setup");
+        plantFake<NoBlockTransfer>(m_platform.transfer);
+        plantFake<FakeShellLinks>(m_platform.links);
+        plantFake<FakePdfAssociation>(m_platform.pdf);
+        plantFake<FakeFolderAccess>(m_platform.access).fails = true;
+        m_platform.tree = std::make_unique<PosixFolderTree>(QStringLiteral("/"));
     }
 
     void init()
@@ -119,6 +111,9 @@ private Q_SLOTS:
         m_rights = FakeAdminRights();
         m_application = FakeApplicationPresence();
         m_registry = FakeUninstallRegistry();
+        m_host = FakeHostFacts();
+        m_platform.adminLaunch.reset();
+        m_state = InstallState();
     }
 
     void refusals_data()
@@ -156,13 +151,14 @@ private Q_SLOTS:
 
         Answers answers;
         ScopedMessageAnswer scoped(answers.answer());
-        MyWizard wizard(system(oldWindows ? kWindowsXp : QOperatingSystemVersion::Windows10));
+        MyWizard wizard(
+            system(oldWindows ? kWindowsXp : QOperatingSystemVersion::Windows10), m_state);
         QCOMPARE(wizard.windowTitle(), QStringLiteral("Ostrafen Engineering Setup"));
 
         if (message.isEmpty()) {
             QVERIFY(answers.texts.isEmpty());
-            QCOMPARE(int(wizard.processState), int(ProcessState::Idle));
-            QVERIFY(wizard.engine != nullptr);
+            QCOMPARE(int(m_state.processState), int(ProcessState::Idle));
+            QVERIFY(wizard.engine() != nullptr);
             QCOMPARE(m_application.askedTitle, QStringLiteral("Kelvaro"));
             QCOMPARE(m_application.askedProgram,
                 m_root.path() + QLatin1String("/opt/Ostrafen Engineering/kelvo/kelvo"));
@@ -171,8 +167,8 @@ private Q_SLOTS:
         QCOMPARE(answers.texts, QStringList { message });
         QCOMPARE(answers.icons, QList<QMessageBox::Icon> { QMessageBox::Critical });
         QCOMPARE(answers.buttonTexts, QStringList { QStringLiteral("Close") });
-        QCOMPARE(int(wizard.processState), int(ProcessState::Aborted));
-        QVERIFY(wizard.engine == nullptr);
+        QCOMPARE(int(m_state.processState), int(ProcessState::Aborted));
+        QVERIFY(wizard.engine() == nullptr);
 
         // The refused wizard closes itself at the first pass of the event loop.
         wizard.show();
@@ -200,20 +196,18 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         m_rights.admin = admin;
         m_application.running = true;
-        AskingAdminLaunch launch;
-        WizardSystem s = system();
         if (asker)
-            s.adminLaunch = &launch;
+            m_platform.adminLaunch = std::make_unique<AskingAdminLaunch>();
         Answers answers;
         ScopedMessageAnswer scoped(answers.answer());
-        MyWizard wizard(s);
+        MyWizard wizard(system(), m_state);
         QCOMPARE(answers.informative, QStringList { hint });
     }
 
     void buttons()
     {
-        MyWizard wizard(system());
-        const int scale = wizard.displayScale;
+        MyWizard wizard(system(), m_state);
+        const int scale = wizard.look().displayScale;
         QCOMPARE(scale, qEnvironmentVariableIntValue("EXPECTED_SCALE") ?: 100);
         const QSize minimum(75 * scale / 100, 25 * scale / 100);
         const QSize icon(16 * scale / 100, 16 * scale / 100);
@@ -253,15 +247,14 @@ private Q_SLOTS:
     void icons()
     {
         QIcon shell(QPixmap(8, 8));
-        WizardSystem s = system();
-        s.explorerIcon = shell;
-        MyWizard modern(s);
-        QVERIFY(!modern.classicIcons);
+        m_host.shellProgram = shell;
+        MyWizard modern(system(), m_state);
+        QVERIFY(!modern.look().classicIcons);
         QCOMPARE(modern.icon(SetupIconId::ShellProgram).cacheKey(), shell.cacheKey());
         QVERIFY(modern.icon(SetupIconId(8)).isNull());
         QVERIFY(modern.icon(SetupIconId(-1)).isNull());
-        MyWizard classic(system(QOperatingSystemVersion::Windows7));
-        QVERIFY(classic.classicIcons);
+        MyWizard classic(system(QOperatingSystemVersion::Windows7), m_state);
+        QVERIFY(classic.look().classicIcons);
         QVERIFY(modern.icon(SetupIconId::Ok).pixmap(32).toImage()
             != classic.icon(SetupIconId::Ok).pixmap(32).toImage());
     }
@@ -290,10 +283,10 @@ private Q_SLOTS:
         Answers answers;
         answers.reply = reply;
         ScopedMessageAnswer scoped(answers.answer());
-        MyWizard wizard(system());
+        MyWizard wizard(system(), m_state);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        wizard.processState = ProcessState(state);
+        m_state.processState = ProcessState(state);
 
         // Cancel, Escape and the title bar all end in a close request.
         wizard.reject();
@@ -311,7 +304,7 @@ private Q_SLOTS:
 
     void continueStartsTheJobOnce()
     {
-        MyWizard wizard(system());
+        MyWizard wizard(system(), m_state);
         goToActionPage(wizard);
         QSignalSpy runs(&wizard, &MyWizard::runInstaller);
         // Back and Next again must not connect the job twice.
@@ -319,7 +312,7 @@ private Q_SLOTS:
         wizard.next();
 
         wizard.accept();
-        QCOMPARE(int(wizard.processState), int(ProcessState::Processing));
+        QCOMPARE(int(m_state.processState), int(ProcessState::Processing));
         QCOMPARE(wizard.button(QWizard::FinishButton)->text(), QStringLiteral("&Finish"));
         QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
         QVERIFY(!wizard.button(QWizard::BackButton)->isVisible());
@@ -344,9 +337,9 @@ private Q_SLOTS:
     {
         QFETCH(int, state);
         QFETCH(bool, closed);
-        MyWizard wizard(system());
+        MyWizard wizard(system(), m_state);
         goToActionPage(wizard);
-        wizard.processState = ProcessState(state);
+        m_state.processState = ProcessState(state);
         wizard.accept();
         QCOMPARE(!wizard.isVisible(), closed);
     }
@@ -374,7 +367,7 @@ private Q_SLOTS:
         QFETCH(int, focused);
         if (!entry.isEmpty())
             m_registry.install(QStringLiteral("Kelvaro"), entry + QStringList { "", "", "" });
-        MyWizard wizard(system());
+        MyWizard wizard(system(), m_state);
         goToActionPage(wizard);
         QCOMPARE(wizard.button(QWizard::BackButton)->isVisible(), backShown);
         QCOMPARE(wizard.button(QWizard::BackButton)->isEnabled(), backShown);

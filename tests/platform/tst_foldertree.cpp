@@ -187,6 +187,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(behind + QLatin1String("/entry")), QByteArray("kept"));
         QVERIFY(!tree.removeEmptyFolder(maker + QLatin1String("/old")));
         QVERIFY(!tree.rename(maker + QLatin1String("/old"), maker + QLatin1String("/new")));
+        QVERIFY(QDir().mkpath(behind + QLatin1String("/other")));
+        QVERIFY(!tree.exchange(maker + QLatin1String("/old"), maker + QLatin1String("/other")));
         QVERIFY(QFileInfo(behind + QLatin1String("/old")).isDir());
         QVERIFY(!tree.isSafeFolder(maker));
         if (!foreign)
@@ -242,6 +244,37 @@ private Q_SLOTS:
         QCOMPARE(readFile(at(QStringLiteral("opt/kelvo.backup/setup"))), QByteArray("new"));
         // Only within one folder.
         QVERIFY(!tree.rename(at(QStringLiteral("opt/kelvo.backup")), at(QStringLiteral("kelvo"))));
+    }
+
+    // Two folders trade names in one step; a link or a file in either place, or folders in
+    // different parents, and nothing moves.
+    void exchangeSwapsFoldersOnly()
+    {
+        const PosixFolderTree tree(m_root);
+        const QString kelvo = at(QStringLiteral("opt/kelvo"));
+        const QString staged = at(QStringLiteral("opt/kelvo.new"));
+        QVERIFY(QDir().mkpath(kelvo) && QDir().mkpath(staged));
+        QVERIFY(writeFile(kelvo + QLatin1String("/kelvo"), "old"));
+        QVERIFY(writeFile(staged + QLatin1String("/kelvo"), "new"));
+        QVERIFY(tree.exchange(staged, kelvo));
+        QCOMPARE(readFile(kelvo + QLatin1String("/kelvo")), QByteArray("new"));
+        QCOMPARE(readFile(staged + QLatin1String("/kelvo")), QByteArray("old"));
+
+        QVERIFY(tree.remove(staged));
+        QVERIFY(QFile::link(m_victim, staged));
+        QVERIFY(!tree.exchange(staged, kelvo));
+        QVERIFY(!tree.exchange(kelvo, staged));
+        QVERIFY(QFileInfo(staged).isSymLink());
+        QCOMPARE(readFile(kelvo + QLatin1String("/kelvo")), QByteArray("new"));
+        checkVictim();
+
+        QVERIFY(tree.remove(staged));
+        QVERIFY(writeFile(staged, "file"));
+        QVERIFY(!tree.exchange(kelvo, staged));
+        QVERIFY(!tree.exchange(kelvo, at(QStringLiteral("opt/missing"))));
+        QVERIFY(QDir().mkpath(at(QStringLiteral("srv/kelvo"))));
+        QVERIFY(!tree.exchange(kelvo, at(QStringLiteral("srv/kelvo"))));
+        QCOMPARE(readFile(kelvo + QLatin1String("/kelvo")), QByteArray("new"));
     }
 };
 
