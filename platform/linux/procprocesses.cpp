@@ -281,8 +281,7 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
     }
     // The processes that ended; most checks have none to drop.
     if (seen < m_known.size())
-        m_known.removeIf([check](const decltype(m_known)::iterator &it) {
-            return it->lastCheck != check;
-        });
+        m_known.removeIf(
+            [check](const decltype(m_known)::iterator &it) { return it->lastCheck != check; });
     return true;
 }

@@ -92,8 +92,7 @@ private:
         for (size_t i = size; i < m_children.size(); ++i)
             kill(m_children[i], SIGKILL);
         for (size_t i = size; i < m_children.size(); ++i) {
-            while (waitpid(m_children[i], nullptr, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(m_children[i], nullptr, 0) < 0 && errno == EINTR) { }
         }
         m_children.resize(size);
     }
