@@ -12,7 +12,9 @@ cd "$(dirname "$0")/.."
 TOP=$PWD
 KELVO=$(realpath "${1:-build/app/kelvo}")
 SECONDS_MEASURED=${BENCH_SECONDS:-60}
-SETTLE=${BENCH_SETTLE:-15}
+# At rest: after kelvo's first two checks, which read every process (the second for an exec
+# right after the first), at 10 and 20 seconds.
+SETTLE=${BENCH_SETTLE:-25}
 PROCESSES=${BENCH_PROCESSES:-1000}
 RSS_GOAL_KIB=$((40 * 1024))
 CPU_GOAL=0.02
