@@ -6,6 +6,76 @@
 
 #include <QSet>
 
+namespace {
+
+// The unique program file names of a snapshot in its order, leaving out processes whose parent
+// pid is 0; running receives the same names as a set.
+void uniqueNames(const QList<ProcessInfo> &snapshot, QStringList *names, QSet<QString> *running)
+{
+    names->clear();
+    running->clear();
+    running->reserve(snapshot.size());
+    for (const ProcessInfo &process : snapshot) {
+        if (process.parentPid == 0)
+            continue;
+        if (!running->contains(process.programFile)) {
+            running->insert(process.programFile);
+            names->append(process.programFile);
+        }
+    }
+}
+
+// The name of the listed process that owns the foreground window; empty when none is listed.
+QString foregroundProgram(const QList<ProcessInfo> &snapshot, ForegroundWindow *foreground)
+{
+    const qint64 pid = foreground ? foreground->ownerPid() : 0;
+    if (pid == 0)
+        return QString();
+    QString name;
+    for (const ProcessInfo &process : snapshot) {
+        if (process.parentPid != 0 && process.pid == pid)
+            name = process.programFile;
+    }
+    return name;
+}
+
+bool canWin(const AppEntry &app, PlanLevel level)
+{
+    // A hand-edited level outside Blue to Red would win without having a scheme.
+    return app.level >= Level::Blue && app.level <= Level::Red && app.level > level;
+}
+
+PlanLevel chooseAmong(PlanLevel floor, const AppList &apps, const QSet<QString> &running,
+    const QString &foregroundName, QString *winner)
+{
+    PlanLevel level = floor;
+    if (winner)
+        winner->clear();
+    for (const AppEntry &app : apps) {
+        if (!canWin(app, level))
+            continue;
+        if ((app.always || app.name == foregroundName) && running.contains(app.name)) {
+            level = PlanLevel(app.level);
+            if (winner)
+                *winner = app.name;
+        }
+    }
+    return level;
+}
+
+// Whether the foreground window can change the choice: only an application that counts in the
+// foreground alone, runs and would raise the level above the floor.
+bool foregroundMatters(PlanLevel floor, const AppList &apps, const QSet<QString> &running)
+{
+    for (const AppEntry &app : apps) {
+        if (!app.always && canWin(app, floor) && running.contains(app.name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int snapshotProcesses(const ProcessList *processes, ForegroundWindow *foreground,
     QStringList *names, QString *foregroundName)
 {
@@ -15,21 +85,9 @@ int snapshotProcesses(const ProcessList *processes, ForegroundWindow *foreground
     QList<ProcessInfo> snapshot;
     if (!processes->snapshot(&snapshot))
         return -1;
-    const qint64 foregroundPid = foreground ? foreground->ownerPid() : 0;
-
-    names->clear();
-    QSet<QString> seen;
-    seen.reserve(snapshot.size());
-    for (const ProcessInfo &process : snapshot) {
-        if (process.parentPid == 0)
-            continue;
-        if (foregroundPid != 0 && process.pid == foregroundPid)
-            *foregroundName = process.programFile;
-        if (!seen.contains(process.programFile)) {
-            seen.insert(process.programFile);
-            names->append(process.programFile);
-        }
-    }
+    *foregroundName = foregroundProgram(snapshot, foreground);
+    QSet<QString> running;
+    uniqueNames(snapshot, names, &running);
     return int(names->size());
 }
 
@@ -44,30 +102,29 @@ PlanLevel chooseLevel(PlanLevel floor, const AppList &apps, const QStringList &n
 {
     // One hash set and one pass over the applications keep a check linear.
     const QSet<QString> running(names.cbegin(), names.cend());
-    PlanLevel level = floor;
-    if (winner)
-        winner->clear();
-    for (const AppEntry &app : apps) {
-        // A hand-edited level outside Blue to Red would win without having a scheme.
-        if (app.level < Level::Blue || app.level > Level::Red || app.level <= level)
-            continue;
-        if ((app.always || app.name == foregroundName) && running.contains(app.name)) {
-            level = PlanLevel(app.level);
-            if (winner)
-                *winner = app.name;
-        }
-    }
-    return level;
+    return chooseAmong(floor, apps, running, foregroundName, winner);
 }
 
 int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
     const QString &dataFolder, const ProfileTable &profiles, const AppList &apps, QString *winner)
 {
-    QStringList names;
-    QString foregroundName;
-    if (snapshotProcesses(processes, foreground, &names, &foregroundName) <= 0)
+    if (!processes)
         return -1;
-    return chooseLevel(floorLevel(dataFolder, profiles), apps, names, foregroundName, winner);
+    QList<ProcessInfo> snapshot;
+    if (!processes->snapshot(&snapshot))
+        return -1;
+    QStringList names;
+    QSet<QString> running;
+    uniqueNames(snapshot, &names, &running);
+    if (names.isEmpty())
+        return -1;
+    const PlanLevel floor = floorLevel(dataFolder, profiles);
+    // Asking the display costs a round trip to its server at every check; most checks have no
+    // foreground-only application running that could win.
+    const QString foregroundName = foregroundMatters(floor, apps, running)
+        ? foregroundProgram(snapshot, foreground)
+        : QString();
+    return chooseAmong(floor, apps, running, foregroundName, winner);
 }
 
 int checkIntervalMilliseconds(std::uint16_t refreshSeconds)

@@ -31,7 +31,8 @@ PlanLevel chooseLevel(PlanLevel floor, const AppList &apps, const QStringList &n
     const QString &foregroundName, QString *winner = nullptr);
 
 // One check without the session test: the chosen level, or -1 when the snapshot failed or
-// listed nothing (the level then stays); winner as for chooseLevel.
+// listed nothing (the level then stays); winner as for chooseLevel. The foreground window is
+// asked only when a foreground-only application runs that could raise the level.
 int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
     const QString &dataFolder, const ProfileTable &profiles, const AppList &apps,
     QString *winner = nullptr);

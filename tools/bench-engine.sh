@@ -1,86 +1,63 @@
 #!/usr/bin/env bash
 # Times one engine check (the /proc snapshot and the choice among 255 listed applications) with
-# at least 1,000 processes running, against `ps -e -o comm=` listing the same processes.
+# at least 100, 1,000 and 5,000 processes running, against the floor of a plain C loop that
+# lists /proc and reads every process's exe link, measured in the same run. The benchmark
+# program starts the sleeping processes that make up the numbers itself and ends them.
 #
 #   bench-engine.sh [BUILD_DIR]    default: build
 #
-# Goal: the check's median at most 0.5 times that of ps.
+# Goal: at each number of processes, the check's median at most 0.3 times the C loop's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=$(realpath "${1:-build}")
 BENCH=$BUILD/tools/benchengine/kelvo_benchengine
-PROCESSES=${BENCH_PROCESSES:-1000}
-RUNS=${BENCH_RUNS:-50}
-GOAL=0.5
-APP=kelvo-bench-sleep
+REPETITIONS=${BENCH_REPETITIONS:-10}
+GOAL=0.3
 
 [ -x "$BENCH" ] || {
-    echo "bench: no $BENCH; install libbenchmark-dev (tools/install-deps.sh) and build" >&2
+    echo "bench: no $BENCH; install libbenchmark-dev (tools/install-deps.sh --test) and build" >&2
     exit 1
 }
-command -v hyperfine >/dev/null || { echo "bench: hyperfine is missing (tools/install-deps.sh)" >&2; exit 1; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-bench.XXXXXX")
-pids=()
-cleanup() {
-    local pid
-    # By process id only: each of them is a child of this script.
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap 'rm -rf "$WORK"' EXIT
 trap 'exit 130' INT TERM
 
-# The listed application that runs is a copy of sleep under a name of its own.
-cp "$(readlink -f "$(command -v sleep)")" "$WORK/$APP"
-# A glob, not find: processes that end while /proc is read are no error.
-count_processes() {
-    local all=(/proc/[0-9]*)
-    echo "${#all[@]}"
-}
-running=$(count_processes)
-# A few more, since processes of the machine may end meanwhile.
-needed=$((PROCESSES - running + 20))
-[ "$needed" -lt 1 ] && needed=1
-echo "Starting $needed copies of sleep ($running processes run already)."
-for ((i = 0; i < needed; i++)); do
-    "$WORK/$APP" 3600 &
-    pids+=($!)
-done
-total=$(count_processes)
-echo "Processes now: $total"
-
-KELVO_BENCH_APP=$APP "$BENCH" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
+echo "load before: $(uptime)"
+"$BENCH" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
     --benchmark_out="$WORK/check.json" --benchmark_out_format=json >&2
-hyperfine --shell=none --warmup 5 --runs "$RUNS" --export-json "$WORK/ps.json" \
-    --command-name "ps -e -o comm=" "ps -e -o comm=" >&2
+echo "load after: $(uptime)"
 
-/usr/bin/python3 - "$WORK/check.json" "$WORK/ps.json" "$GOAL" "$total" <<'PY'
+/usr/bin/python3 - "$WORK/check.json" "$GOAL" <<'PY'
 import json, sys
-check = json.load(open(sys.argv[1]))
-ps = json.load(open(sys.argv[2]))["results"][0]
-goal = float(sys.argv[3])
-def median(name):
-    for b in check["benchmarks"]:
-        if b["run_name"].split("/")[0] == name and b.get("aggregate_name") == "median":
+rows = json.load(open(sys.argv[1]))["benchmarks"]
+goal = float(sys.argv[2])
+def median(name, count):
+    for b in rows:
+        if b["run_name"].split("/")[:2] == [name, str(count)] and b.get("aggregate_name") == "median":
             scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[b["time_unit"]]
             return b["real_time"] * scale, b["cpu_time"] * scale, b
-    raise SystemExit(f"bench: no median for {name}")
-check_s, check_cpu, row = median("check")
-snapshot_s, snapshot_cpu, _ = median("snapshotOnly")
-first_s, first_cpu, _ = median("checkFirst")
-ps_s = ps["median"]
-ps_cpu = ps["user"] + ps["system"]
-ratio = check_s / ps_s
-first_ratio = first_s / ps_s
+    raise SystemExit(f"bench: no median for {name}/{count}")
+counts = sorted({int(b["run_name"].split("/")[1]) for b in rows})
+met = True
+for count in counts:
+    floor_s, floor_cpu, floor = median("cLoop", count)
+    check_s, check_cpu, check = median("check", count)
+    snapshot_s, snapshot_cpu, _ = median("snapshotOnly", count)
+    first_s, first_cpu, _ = median("checkFirst", count)
+    ratio = check_s / floor_s
+    met = met and ratio <= goal
+    print()
+    print(f"at least {count} processes: {int(floor['processes'])} listed in /proc; "
+          f"names in the snapshot: {int(check['names'])}")
+    print("                                    median wall    CPU")
+    print(f"check (snapshot + choice)          {check_s * 1000:9.3f} ms {check_cpu * 1000:9.3f} ms")
+    print(f"  the snapshot alone               {snapshot_s * 1000:9.3f} ms {snapshot_cpu * 1000:9.3f} ms")
+    print(f"first check (every process new)    {first_s * 1000:9.3f} ms {first_cpu * 1000:9.3f} ms")
+    print(f"C loop: readlinkat of every exe    {floor_s * 1000:9.3f} ms {floor_cpu * 1000:9.3f} ms")
+    print(f"ratio of the medians: {ratio:.3f} (goal at most {goal}): "
+          f"{'met' if ratio <= goal else 'NOT met'}; first check against the loop: "
+          f"{first_s / floor_s:.3f}")
 print()
-print(f"processes running: {sys.argv[4]}; names in the snapshot: {int(row['names'])}")
-print("                                    median wall    CPU")
-print(f"check (snapshot + choice)          {check_s * 1000:9.3f} ms {check_cpu * 1000:9.3f} ms")
-print(f"  the snapshot alone               {snapshot_s * 1000:9.3f} ms {snapshot_cpu * 1000:9.3f} ms")
-print(f"first check (every process new)    {first_s * 1000:9.3f} ms {first_cpu * 1000:9.3f} ms")
-print(f"ps -e -o comm= (CPU: mean)         {ps_s * 1000:9.3f} ms {ps_cpu * 1000:9.3f} ms")
-print(f"ratio of the medians: {ratio:.3f} (goal at most {goal}): "
-      f"{'met' if ratio <= goal else 'NOT met'}; first check against ps: {first_ratio:.3f}")
+print("goal met at every number of processes" if met else "goal NOT met at every number of processes")
 PY

@@ -19,7 +19,7 @@ RATIO_GOAL=1.3
 
 [ -x "$KELVO" ] || { echo "bench: no kelvo at $KELVO; run tools/build.sh first" >&2; exit 1; }
 for tool in Xvfb openbox trayer xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/install-deps.sh --test)" >&2; exit 1; }
 done
 cmake --build build --target kelvaro_refwindow kelvaro_mapwait >/dev/null
 REFERENCE=$TOP/build/tools/benchwindow/kelvaro_refwindow

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # The tray program at rest: kelvo with Refresh 10 hidden in the notification area of an Xvfb
-# display (openbox, trayer), switching a private power-profiles-daemon. Measures its resident
-# memory and the processor time it uses over a minute. The resident memory is set beside that
-# of a minimal one-window Qt 6 Widgets program (tools/benchwindow) shown on the same display
+# display (openbox, trayer), switching a private power-profiles-daemon, with at least 1,000
+# processes running (sleeping copies of sleep make up the number). Measures its resident memory
+# and the processor time it uses over a minute. The resident memory is set beside that of a
+# minimal one-window Qt 6 Widgets program (tools/benchwindow) shown on the same display
 # afterwards.
 #
 #   bench-tray.sh [KELVO_BINARY]    default: build/app/kelvo
 #
-# Goals: VmRSS at most 32 MiB, processor time at most 0.05 % of the minute.
+# Goals: VmRSS at most 32 MiB, processor time at most 0.02 % of the minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TOP=$PWD
 KELVO=$(realpath "${1:-build/app/kelvo}")
 SECONDS_MEASURED=${BENCH_SECONDS:-60}
-SETTLE=${BENCH_SETTLE:-15}
+# At rest: after kelvo's first two checks, which read every process (the second for an exec
+# right after the first), at 10 and 20 seconds.
+SETTLE=${BENCH_SETTLE:-25}
+PROCESSES=${BENCH_PROCESSES:-1000}
 RSS_GOAL_KIB=$((32 * 1024))
-CPU_GOAL=0.05
+CPU_GOAL=0.02
 
 [ -x "$KELVO" ] || { echo "bench: no kelvo at $KELVO; run tools/build.sh first" >&2; exit 1; }
 for tool in Xvfb openbox trayer xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/install-deps.sh --test)" >&2; exit 1; }
 done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-tray.XXXXXX")
@@ -49,6 +53,21 @@ within() {
     done
     return 1
 }
+
+# A glob, not find: processes that end while /proc is read are no error.
+count_processes() {
+    local all=(/proc/[0-9]*)
+    echo "${#all[@]}"
+}
+# Before anything else starts, so that cleanup ends them by process id like the rest.
+cp "$(readlink -f "$(command -v sleep)")" "$WORK/kelvo-tray-sleep"
+running=$(count_processes)
+# A few more, since processes of the machine may end meanwhile.
+needed=$((PROCESSES - running + 20))
+for ((i = 0; i < needed; i++)); do
+    "$WORK/kelvo-tray-sleep" 3600 &
+    pids+=($!)
+done
 
 exec 3>"$WORK/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
@@ -136,6 +155,7 @@ run_ns() {
 }
 rss_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
 
+echo "Processes running: $(count_processes)"
 ticks_before=$(ticks "$KPID")
 ns_before=$(run_ns "$KPID")
 start=$EPOCHREALTIME

@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include <unistd.h>
@@ -23,6 +24,8 @@ bool noReply(const QDBusMessage &reply)
 }
 
 } // namespace
+
+LogindConsoleSession::~LogindConsoleSession() = default;
 
 LogindConsoleSession::LogindConsoleSession(int timeoutMs)
     : m_sessionId(qEnvironmentVariable("XDG_SESSION_ID"))
@@ -49,6 +52,9 @@ ConsoleSession::State LogindConsoleSession::state()
     }
     if (!m_bus->isConnected())
         return State::Unknown;
+    // Without logind every way below would ask in vain at each check.
+    if (m_absent)
+        return State::Unknown;
     Answer answer = Answer::NoSession;
     if (!m_sessionPath.isEmpty()) {
         answer = readActive(m_sessionPath);
@@ -72,7 +78,8 @@ LogindConsoleSession::Answer LogindConsoleSession::findSession()
 {
     // logind's order; a way that names no session, or a session that does not answer, passes to
     // the next. A logind that stops answering ends the search at once.
-    for (int way = 0; way < 3; ++way) {
+    watchForLogind();
+    for (int way = 0; way < 3 && !m_absent; ++way) {
         bool silent = false;
         QString path;
         if (way == 0 && !m_sessionId.isEmpty())
@@ -95,12 +102,32 @@ LogindConsoleSession::Answer LogindConsoleSession::findSession()
     return Answer::NoSession;
 }
 
+void LogindConsoleSession::watchForLogind()
+{
+    if (m_watcher)
+        return;
+    // Watched before the first question, so that a logind starting after the bus's answer that
+    // there is none is still seen.
+    m_watcher = std::make_unique<QDBusServiceWatcher>(
+        kService, *m_bus, QDBusServiceWatcher::WatchForRegistration);
+    QObject::connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, m_watcher.get(),
+        [this] { m_absent = false; });
+}
+
+void LogindConsoleSession::noteAbsence(const QDBusMessage &reply)
+{
+    if (reply.type() == QDBusMessage::ErrorMessage
+        && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        m_absent = true;
+}
+
 QString LogindConsoleSession::sessionPath(
-    const QString &method, const QVariantList &arguments, bool *silent) const
+    const QString &method, const QVariantList &arguments, bool *silent)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, method);
     call.setArguments(arguments);
     const QDBusMessage reply = m_bus->call(call, QDBus::Block, m_timeoutMs);
+    noteAbsence(reply);
     if (noReply(reply))
         *silent = true;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
@@ -108,7 +135,7 @@ QString LogindConsoleSession::sessionPath(
     return reply.arguments().constFirst().value<QDBusObjectPath>().path();
 }
 
-QString LogindConsoleSession::displaySession(bool *silent) const
+QString LogindConsoleSession::displaySession(bool *silent)
 {
     const QString user = sessionPath(QStringLiteral("GetUser"), { m_uid }, silent);
     if (user.isEmpty())

@@ -165,6 +165,17 @@ QString programFile(int rootFd, const char *pid)
     return QFile::decodeName(QByteArray(buffer, int(comm))).trimmed();
 }
 
+// Whether a known process's name is read again at this check, age checks after its first:
+// exec keeps the pid and the folder. The next check catches a launcher or shell that execs the
+// program soon after it starts (and Wine writing the Windows command line over its own); later
+// every 32nd check, at a phase from the pid so that the reads spread over the checks.
+constexpr quint32 nameRereadEvery = 32;
+
+bool nameDue(quint32 age, long long pid)
+{
+    return age == 1 || (age + quint64(pid)) % nameRereadEvery == 0;
+}
+
 } // namespace
 
 QString ProcProcesses::windowsProgramName(const QByteArray &commandLine)
@@ -204,9 +215,9 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
         return false;
     const int rootFd = dirfd(dir);
     bool ok = true;
-    // Only the processes of this snapshot are kept for the next one.
-    QHash<QPair<qint64, quint64>, qint64> seen;
-    seen.reserve(m_parents.size());
+    const quint32 check = ++m_check;
+    qsizetype seen = 0;
+    out->reserve(m_known.size());
     for (;;) {
         errno = 0;
         const dirent *entry = readdir(dir);
@@ -223,33 +234,54 @@ bool ProcProcesses::snapshot(QList<ProcessInfo> *out) const
         const QPair<qint64, quint64> key(pid, quint64(entry->d_ino));
         // /proc gives inode 1 to a folder it could not set up: no key for that.
         const bool keyed = entry->d_ino > 1;
-        qint64 parentPid = 0;
-        const auto known = keyed ? m_parents.constFind(key) : m_parents.cend();
-        if (known != m_parents.cend()) {
-            parentPid = *known;
-        } else {
-            char stat[1024];
-            long long parent = 0;
-            unsigned long long flags = 0;
-            if (readAt(rootFd, PidPath(entry->d_name, "stat").path, stat, sizeof stat, true) <= 0
-                || !parseStat(stat, &parent, &flags))
+        const auto known = keyed ? m_known.find(key) : m_known.end();
+        if (known != m_known.end()) {
+            known->lastCheck = check;
+            ++seen;
+            if (known->parentPid <= 0)
                 continue;
-            parentPid = parent > 0 && !(flags & kernelThreadFlag) ? parent : 0;
-        }
-        if (keyed)
-            seen.insert(key, parentPid);
-        if (parentPid <= 0)
+            if (nameDue(check - known->firstCheck, pid)) {
+                const QString name = programFile(rootFd, entry->d_name);
+                if (name.isEmpty()) {
+                    // Ended meanwhile: a later process with this folder is read afresh.
+                    m_known.erase(known);
+                    --seen;
+                    continue;
+                }
+                known->programFile = name;
+            }
+            out->append(ProcessInfo { pid, known->parentPid, known->programFile });
             continue;
-        ProcessInfo info;
-        info.pid = pid;
-        info.parentPid = parentPid;
-        info.programFile = programFile(rootFd, entry->d_name);
-        if (!info.programFile.isEmpty())
-            out->append(info);
+        }
+        char stat[1024];
+        long long parent = 0;
+        unsigned long long flags = 0;
+        if (readAt(rootFd, PidPath(entry->d_name, "stat").path, stat, sizeof stat, true) <= 0
+            || !parseStat(stat, &parent, &flags))
+            continue;
+        Known process;
+        process.parentPid = parent > 0 && !(flags & kernelThreadFlag) ? parent : 0;
+        process.firstCheck = check;
+        process.lastCheck = check;
+        if (process.parentPid > 0) {
+            process.programFile = programFile(rootFd, entry->d_name);
+            if (process.programFile.isEmpty())
+                continue;
+            out->append(ProcessInfo { pid, process.parentPid, process.programFile });
+        }
+        if (keyed) {
+            m_known.insert(key, process);
+            ++seen;
+        }
     }
     closedir(dir);
-    if (!ok)
+    if (!ok) {
         out->clear();
-    m_parents.swap(seen);
-    return ok;
+        return false;
+    }
+    // The processes that ended; most checks have none to drop.
+    if (seen < m_known.size())
+        m_known.removeIf(
+            [check](const decltype(m_known)::iterator &it) { return it->lastCheck != check; });
+    return true;
 }

@@ -116,36 +116,46 @@ void TestEngine::choice_data()
     QTest::addColumn<QByteArray>("controlFile"); // empty: no file
     QTest::addColumn<bool>("redHasScheme");
     QTest::addColumn<int>("level");
+    // Whether the check asks for the foreground window: only when a foreground-only
+    // application runs that could raise the level.
+    QTest::addColumn<bool>("asksForeground");
 
     QTest::newRow("nothing listed runs: Green")
-        << QStringList { "game.exe=3" } << QStringList { "sh" } << -1 << QByteArray() << true << 0;
+        << QStringList { "game.exe=3" } << QStringList { "sh" } << -1 << QByteArray() << true << 0
+        << false;
     QTest::newRow("Red always beats Orange in the foreground")
         << QStringList { "edit.exe@=2", "render.exe=3" } << QStringList { "edit.exe", "render.exe" }
-        << 0 << QByteArray() << true << 3;
+        << 0 << QByteArray() << true << 3 << true;
     QTest::newRow("foreground-only Orange in the background: floor")
         << QStringList { "edit.exe@=2" } << QStringList { "edit.exe", "sh" } << 1
-        << QByteArray("BLUE") << true << 1;
+        << QByteArray("BLUE") << true << 1 << true;
     QTest::newRow("foreground-only Orange in the foreground")
         << QStringList { "edit.exe@=2" } << QStringList { "sh", "edit.exe" } << 1 << QByteArray()
-        << true << 2;
+        << true << 2 << true;
     QTest::newRow("control file ORANGE above a running Blue")
         << QStringList { "mail.exe=1" } << QStringList { "mail.exe" } << -1 << QByteArray("ORANGE")
-        << true << 2;
+        << true << 2 << false;
     QTest::newRow("control file RED without Red scheme: Green")
         << QStringList { "mail.exe=1" } << QStringList { "sh" } << -1 << QByteArray("RED") << false
-        << 0;
+        << 0 << false;
     QTest::newRow("Chrome.exe never matches chrome.exe")
         << QStringList { "Chrome.exe=3", "chrome.exe@=1" } << QStringList { "chrome.exe" } << -1
-        << QByteArray() << true << 0;
+        << QByteArray() << true << 0 << true;
     QTest::newRow("hand-edited level 7 beside Red: Red")
         << QStringList { "odd.exe=7", "render.exe=3" } << QStringList { "odd.exe", "render.exe" }
-        << -1 << QByteArray() << true << 3;
+        << -1 << QByteArray() << true << 3 << false;
     QTest::newRow("hand-edited level 7 alone: Green")
         << QStringList { "odd.exe=7", "neg.exe=-1" } << QStringList { "odd.exe", "neg.exe" } << 0
-        << QByteArray() << true << 0;
+        << QByteArray() << true << 0 << false;
     QTest::newRow("a lower level listed later does not lower it")
         << QStringList { "render.exe=3", "mail.exe=1" } << QStringList { "mail.exe", "render.exe" }
-        << -1 << QByteArray() << true << 3;
+        << -1 << QByteArray() << true << 3 << false;
+    QTest::newRow("foreground-only Blue under control file ORANGE")
+        << QStringList { "edit.exe@=1" } << QStringList { "edit.exe" } << 0 << QByteArray("ORANGE")
+        << true << 2 << false;
+    QTest::newRow("foreground-only hand-edited level 7 in the foreground: Green")
+        << QStringList { "odd.exe@=7" } << QStringList { "odd.exe" } << 0 << QByteArray() << true
+        << 0 << false;
 }
 
 void TestEngine::choice()
@@ -156,6 +166,7 @@ void TestEngine::choice()
     QFETCH(QByteArray, controlFile);
     QFETCH(bool, redHasScheme);
     QFETCH(int, level);
+    QFETCH(bool, asksForeground);
 
     QTemporaryDir dir;
     const QString dataFolder = dir.path() + QLatin1Char('/');
@@ -176,7 +187,7 @@ void TestEngine::choice()
     foreground.pid = foregroundIndex < 0 ? 0 : list.processes[foregroundIndex].pid;
 
     QCOMPARE(checkLevel(&list, &foreground, dataFolder, profiles, appsOf(apps)), level);
-    QCOMPARE(foreground.asked, 1);
+    QCOMPARE(foreground.asked, asksForeground ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestEngine)

@@ -85,9 +85,10 @@ void TestMainWindowEngine::sameLevelActivatesOnce()
     bench.check();
     QCOMPARE(bench.power->activated, (QList<QUuid> { green, red }));
     QCOMPARE(window->currentLevel, Level::Red);
-    // Each check asks each question once.
+    // Each check asks each question once; the foreground window only matters to an application
+    // listed for the foreground alone.
     QCOMPARE(bench.processes->asked, 2);
-    QCOMPARE(bench.foreground->asked, 2);
+    QCOMPARE(bench.foreground->asked, 0);
     QCOMPARE(bench.session->asked, 2);
 
     bench.run({});

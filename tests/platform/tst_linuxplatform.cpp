@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,18 @@ QByteArray statLine(qint64 pid, const QByteArray &comm, qint64 parentPid, quint6
     const QByteArray id = QByteArray::number(pid);
     return id + " (" + comm + ") S " + QByteArray::number(parentPid) + ' ' + id + ' ' + id
         + " 0 -1 " + QByteArray::number(flags) + " 120 0 0 0 5 3 0 0 20 0 1 0 100 0 0\n";
+}
+
+// pid -> program file of one snapshot; {-1: ""} when it fails.
+QMap<qint64, QString> listed(const ProcProcesses &processes)
+{
+    QList<ProcessInfo> list;
+    if (!processes.snapshot(&list))
+        return { { -1, QString() } };
+    QMap<qint64, QString> result;
+    for (const ProcessInfo &p : std::as_const(list))
+        result.insert(p.pid, p.programFile);
+    return result;
 }
 
 } // namespace
@@ -257,6 +270,64 @@ private Q_SLOTS:
         QVERIFY(QDir(root + QStringLiteral("/21")).removeRecursively());
         QVERIFY(QDir(root).rename(QStringLiteral("2100"), QStringLiteral("21")));
         QCOMPARE(names(), (QStringList { QStringLiteral("game.exe"), QStringLiteral("player") }));
+    }
+
+    // A check reads only the processes it has not seen: a folder that stays (same pid, same
+    // inode) is not read again until its next reread, while a pid reused by a new process
+    // (new folder, new inode) is read at once, also when the old process's name is cached.
+    void knownProcessesAreNotReadAgain()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        const auto folder
+            = [&root](qint64 pid) { return root + QLatin1Char('/') + QString::number(pid); };
+        const auto relink = [](const QString &link, const QString &target) {
+            return QFile::remove(link) && QFile::link(target, link);
+        };
+        addProcess(root, 40, statLine(40, "editor", 1, 0), QStringLiteral("/usr/bin/editor"),
+            QByteArray(), "editor\n");
+        addProcess(root, 41, statLine(41, "game.exe", 1, 0),
+            QStringLiteral("/opt/proton/bin/wine64-preloader"), cmdline("Z:\\g\\game.exe|"),
+            "game.exe\n");
+        addProcess(root, 42, statLine(42, "old", 1, 0), QStringLiteral("/usr/bin/old"),
+            QByteArray(), "old\n");
+        addProcess(root, 43, statLine(43, "ending", 1, 0), QStringLiteral("/usr/bin/ending"),
+            QByteArray(), "ending\n");
+        // These pids' periodic rereads come after the checks below.
+        const ProcProcesses processes(root);
+        const QMap<qint64, QString> first { { 40, QStringLiteral("editor") },
+            { 41, QStringLiteral("game.exe") }, { 42, QStringLiteral("old") },
+            { 43, QStringLiteral("ending") } };
+        QCOMPARE(listed(processes), first);
+        // The check after a process's first reads its name again.
+        QCOMPARE(listed(processes), first);
+
+        // In place, as an exec would: the cache answers.
+        QVERIFY(relink(folder(40) + QStringLiteral("/exe"), QStringLiteral("/usr/bin/other")));
+        writeFile(folder(41) + QStringLiteral("/cmdline"), cmdline("Z:\\g\\other.exe|"));
+        QVERIFY(relink(folder(42) + QStringLiteral("/exe"), QStringLiteral("/usr/bin/stale")));
+        // pid 42 reused: the old folder is moved aside first, so the new one gets a new inode.
+        QVERIFY(QDir(root).rename(QStringLiteral("42"), QStringLiteral("old42")));
+        addProcess(root, 42, statLine(42, "new", 40, 0), QStringLiteral("/usr/bin/new"),
+            QByteArray(), "new\n");
+        QVERIFY(QDir(folder(43)).removeRecursively());
+        const QMap<qint64, QString> cached { { 40, QStringLiteral("editor") },
+            { 41, QStringLiteral("game.exe") }, { 42, QStringLiteral("new") } };
+        QCOMPARE(listed(processes), cached);
+        QList<ProcessInfo> list;
+        QVERIFY(processes.snapshot(&list));
+        const auto reused = std::find_if(
+            list.cbegin(), list.cend(), [](const ProcessInfo &p) { return p.pid == 42; });
+        QVERIFY(reused != list.cend());
+        QCOMPARE(reused->parentPid, qint64(40));
+
+        // A late exec still shows, within 32 checks.
+        const QMap<qint64, QString> execed { { 40, QStringLiteral("other") },
+            { 41, QStringLiteral("other.exe") }, { 42, QStringLiteral("new") } };
+        QMap<qint64, QString> now;
+        for (int checks = 0; checks < 32 && now != execed; ++checks)
+            now = listed(processes);
+        QCOMPARE(now, execed);
     }
 
     void realSnapshotSeesThisTest()

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void withoutLogindUnknown();
+    void logindStartingLaterIsAsked();
     void activeFollowsTheSession();
     void findsTheSession_data();
     void findsTheSession();
@@ -204,6 +205,21 @@ void TestLogindSession::withoutLogindUnknown()
     QCOMPARE(LogindConsoleSession(none, QStringLiteral("c1"), kUid).state(),
         ConsoleSession::State::Unknown);
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
+}
+
+// A session that found no logind asks nothing more until logind's name appears on the bus; a
+// logind that starts later is then asked.
+void TestLogindSession::logindStartingLaterIsAsked()
+{
+    LogindConsoleSession session(m_bus, QStringLiteral("c1"), kUid);
+    QCOMPARE(session.state(), ConsoleSession::State::Unknown);
+    QCOMPARE(session.state(), ConsoleSession::State::Unknown);
+    QVERIFY2(startLogind(), "the logind stand-in did not start");
+    configure(QString(), QString());
+    QTRY_COMPARE(session.state(), ConsoleSession::State::Active);
+    stopLogind();
+    // The next test starts its own logind under the same name.
+    QTRY_VERIFY(!m_bus.interface()->isServiceRegistered(QString::fromLatin1(kService)));
 }
 
 // GetSession("auto") answers with any path it is given, as an older logind may name a session
