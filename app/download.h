@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updatetransfers.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
@@ -10,25 +12,6 @@
 #include <memory>
 
 class QNetworkReply;
-
-// Upper bounds of what one download may bring; the description's and the signature's are
-// small, the installer's is a build setting.
-struct DownloadLimits
-{
-    qint64 descriptionBytes = 1 << 20;
-    qint64 signatureBytes = 16 << 10;
-    qint64 installerBytes = 256 << 20;
-    // Qt's transfer timeout: a transfer that brings nothing for this long ends.
-    int timeoutMs = 30000;
-    // The whole time a transfer may take, however steadily it trickles: a description's or a
-    // signature's, and an installer's, which grows with its announced size up to the most.
-    int smallFileDeadlineMs = 30000;
-    qint64 installerBytesPerSecond = 32 << 10;
-    int installerDeadlineMaxMs = 30 * 60 * 1000;
-
-    // The deadline of a transfer from its start; announced < 0: no length announced yet.
-    int deadlineMs(bool installer, qint64 announced) const;
-};
 
 // Fetches files over https, each into a fresh private folder, and reports each stored file.
 // An installer (as isInstaller tells by name) is reported only once its detached signature
@@ -63,9 +46,9 @@ public:
     void keep(const QString &fileName);
 
     // Each download folder is this prefix plus six letters or digits, in the temporary folder.
-    static QString folderPrefix() { return QStringLiteral("kelvaro-update-"); }
+    static QString folderPrefix() { return UpdateTransfers::folderPrefix(); }
     // How long a download folder is left alone before a later start takes it for forgotten.
-    static constexpr qint64 leftFolderAgeSecs = 3600;
+    static constexpr qint64 leftFolderAgeSecs = UpdateTransfers::leftFolderAgeSecs;
 
 Q_SIGNALS:
     // A file has been stored completely; its full path.

@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include "download.h"
 #include "mainwindowform.h"
 #include "platform.h"
 #include "schemecatalogue.h"
@@ -29,7 +28,6 @@ MainWindowContext::MainWindowContext(
 {
     update.descriptionUrl = QStringLiteral("https://" KELVARO_UPDATE_HOST "/pad/kelvo.xml");
     update.limits.installerBytes = KELVARO_UPDATE_MAX_BYTES;
-    update.ssl = &QSslConfiguration::defaultConfiguration;
 }
 
 MainWindow::MainWindow(const MainWindowContext &context)
@@ -40,7 +38,7 @@ MainWindow::MainWindow(const MainWindowContext &context)
 {
     // Started installers keep their download folders; those of earlier runs go now.
     m_context.platform.shell->removeOldDownloads(
-        QDir::tempPath(), Download::folderPrefix(), Download::leftFolderAgeSecs);
+        QDir::tempPath(), UpdateTransfers::folderPrefix(), UpdateTransfers::leftFolderAgeSecs);
     ui->setupUi(this);
     // Not translated: a second start and the installer find the running program by this title.
     setWindowTitle(QStringLiteral("Kelvaro"));

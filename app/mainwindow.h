@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class Download;
 class QAction;
 class QMenu;
 struct MainWindowForm;
@@ -121,12 +120,13 @@ protected:
     MainWindowContext m_context;
     AppList &apps;
     // The update check's transfers from the first check on; lives as long as the window.
-    std::unique_ptr<Download> download;
+    std::unique_ptr<UpdateTransfers> download;
 
 private:
-    // The update check's transfers, made at the first check: its network and TLS objects
-    // load libraries a window at rest never needs.
-    Download &updateDownload();
+    // The update check's transfers, made at the first check: its network, XML and TLS objects
+    // load libraries a window at rest never needs. Null, once the user has been told, when they
+    // cannot be loaded.
+    UpdateTransfers *updateDownload();
     // The row's entry of apps; null when the list has none by that name.
     AppEntry *findEntry(const QString &name);
     void fillRow(int row, const AppEntry &entry);

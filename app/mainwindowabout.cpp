@@ -2,10 +2,8 @@
 
 #include "mainwindow.h"
 
-#include "download.h"
 #include "mainwindowform.h"
 #include "newmsgbox.h"
-#include "padfile.h"
 #include "platform.h"
 
 #include <QFileInfo>
@@ -42,42 +40,45 @@ void MainWindow::about()
         close->setIcon(m_context.icons.icon(IconId::Ok));
         update->setIcon(m_context.icons.icon(IconId::Update));
     }
-    if (box->exec() == QMessageBox::Ok)
-        updateDownload().execute(m_context.update.descriptionUrl);
+    if (box->exec() == QMessageBox::Ok) {
+        if (UpdateTransfers *transfers = updateDownload())
+            transfers->execute(m_context.update.descriptionUrl);
+    }
     if (isVisible())
         ui->appList->setFocus(Qt::OtherFocusReason);
 }
 
-Download &MainWindow::updateDownload()
+UpdateTransfers *MainWindow::updateDownload()
 {
     if (download)
-        return *download;
-    download = std::make_unique<Download>();
-    Download::Settings downloads;
+        return download.get();
+    UpdateTransfers::Settings downloads;
     downloads.limits = m_context.update.limits;
-    if (m_context.update.ssl)
-        downloads.ssl = m_context.update.ssl();
+    downloads.ssl = m_context.update.ssl;
     if (InstallerTrust *trust = m_context.platform.trust.get()) {
         downloads.isInstaller
             = [trust](const QString &name) { return trust->isInstallerName(name); };
         downloads.signatureSuffix = trust->signatureSuffix();
     }
-    download->setSettings(downloads);
-    connect(download.get(), &Download::downloadCompleted, this, &MainWindow::downloadCompleted);
-    return *download;
+    downloads.completed = [this](const QString &fileName) { downloadCompleted(fileName); };
+    QString error;
+    download = UpdateTransfers::create(downloads, &error);
+    if (!download)
+        showMessage(QMessageBox::Warning, tr("The update check is not available."), error);
+    return download.get();
 }
 
 void MainWindow::downloadCompleted(const QString &fileName)
 {
     InstallerTrust *trust = m_context.platform.trust.get();
     if (fileName.endsWith(descriptionName)) {
-        const PadInfo pad = readPadFile(fileName);
+        const PadInfo pad = download->readDescription(fileName);
         download->release(fileName);
         // Only an installer fetched over https is offered: a plain http one counts as none.
         if (pad.version.isEmpty() || pad.url.isEmpty()
             || QUrl(pad.url, QUrl::TolerantMode).scheme() != QLatin1String("https"))
             return;
-        if (isNewerVersion(pad.version, programVersion)) {
+        if (download->isNewerVersion(pad.version, programVersion)) {
             if (showMessage(QMessageBox::Question,
                     tr("A newer version of %1 is available.").arg(tr("Kelvaro")),
                     tr("Do you want to download and install it?"))

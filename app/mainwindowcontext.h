@@ -1,9 +1,8 @@
 #pragma once
 
-#include "download.h"
+#include "updatetransfers.h"
 
 #include <QLocale>
-#include <QSslConfiguration>
 #include <QString>
 
 #include <functional>
@@ -35,8 +34,9 @@ struct MainWindowContext
     // The system's locale (not the program's default): the manual is chosen by its language.
     std::function<QLocale()> systemLocale;
     // Where the update check asks and what it accepts: the description's https URL from the
-    // build's update host, the caps, and the TLS trust (the system's). The trust is made at the
-    // first check: any TLS object loads the TLS libraries, which a window at rest never needs.
+    // build's update host, the caps, and the TLS trust: empty for the system's. The trust is
+    // made at the first check: any TLS object loads the TLS libraries, which a window at rest
+    // never needs.
     struct UpdateCheck
     {
         QString descriptionUrl;

@@ -12,10 +12,15 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTimer>
 
 #include <memory>
 
 namespace {
+
+// By then the window is shown, or hidden in the notification area, and the pictures and
+// widgets that only the start needed are freed.
+constexpr int startSettledMs = 3000;
 
 // The style, the pictures and the main window; runs the event loop, then tears down the window
 // first, while the settings and the pictures it uses still exist.
@@ -38,6 +43,8 @@ int runMainWindow(Platform &platform, KelvoState &state)
     });
     // Later starts in this session hand their restore request to this window.
     platform.singleInstance->become([w = window.get()] { w->showMainDlg(); });
+    // The allocator keeps what the start freed for the program's whole run otherwise.
+    QTimer::singleShot(startSettledMs, [] { releaseFreedMemory(); });
     const int result = QApplication::exec();
     window.reset();
     state.settings.reset();

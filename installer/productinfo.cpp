@@ -26,8 +26,9 @@ QStringList programFiles()
     QStringList files { QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
         QStringLiteral("kelvo_de.pdf") };
 #ifndef Q_OS_WIN
-    // kelvo's windowed part, loaded from the program folder.
+    // kelvo's windowed part and its update check, loaded from the program folder.
     files.insert(1, QStringLiteral("libkelvo_gui.so"));
+    files.insert(2, QStringLiteral("libkelvo_update.so"));
 #endif
     return files;
 }

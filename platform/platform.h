@@ -71,6 +71,11 @@ void addDesktopParts(Platform &platform);
 // the shared temporary folder. Where the system needs nothing, does nothing.
 void prepareSetupProcess();
 
+// Hands heap memory the program has freed back to the system, where its allocator keeps it
+// otherwise (kelvaro_platform_desktop). Costs a walk over the heap: call it once the start has
+// settled, not routinely.
+void releaseFreedMemory();
+
 // Adds only the desktop part the installer asks (the host facts): it makes nothing in the
 // temporary folder, as the single-instance part would.
 void addSetupParts(Platform &platform);

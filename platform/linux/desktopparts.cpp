@@ -7,6 +7,8 @@
 #include "opensslinstallertrust.h"
 #include "xdgdesktopshell.h"
 
+#include <malloc.h>
+
 void addDesktopParts(Platform &platform)
 {
     platform.host = std::make_unique<LinuxHostFacts>();
@@ -18,3 +20,6 @@ void addDesktopParts(Platform &platform)
 }
 
 void addSetupParts(Platform &platform) { platform.host = std::make_unique<LinuxHostFacts>(); }
+
+// glibc keeps freed heap in its arenas; only the top of the main heap goes back by itself.
+void releaseFreedMemory() { ::malloc_trim(0); }

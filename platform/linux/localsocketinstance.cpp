@@ -3,8 +3,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -15,8 +15,11 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -30,6 +33,7 @@ constexpr int probeMs = 500;
 constexpr int requestMs = 1000;
 // How far a peer may read past the request: enough to see that it sent more.
 constexpr int readSlack = 4;
+constexpr int listenBacklog = 16;
 // Keeps the socket path well inside the 108 bytes a socket address holds.
 constexpr int maxSessionLength = 64;
 
@@ -51,8 +55,6 @@ bool peerIsUs(qintptr descriptor)
     return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0
         && cred.uid == ::getuid();
 }
-
-int remaining(const QDeadlineTimer &deadline) { return int(deadline.remainingTime()); }
 
 enum class Lock { Taken, Busy, Failed };
 
@@ -86,6 +88,97 @@ Lock lockAbstractName(const QByteArray &name, int *fd)
     return errno == EADDRINUSE ? Lock::Busy : Lock::Failed;
 }
 
+// The address of a socket file, or of a name in the abstract namespace (no terminating zero,
+// as Qt's local sockets use it).
+bool socketAddress(const QString &path, bool abstract, sockaddr_un *address, socklen_t *length)
+{
+    const QByteArray name = QFile::encodeName(path);
+    *address = {};
+    address->sun_family = AF_UNIX;
+    const size_t used = size_t(name.size()) + 1;
+    if (name.isEmpty() || used > sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path + (abstract ? 1 : 0), name.constData(), size_t(name.size()));
+    // A file's name ends with a zero; an abstract name is the leading zero and the bytes.
+    *length = socklen_t(offsetof(sockaddr_un, sun_path) + used);
+    return true;
+}
+
+// A socket descriptor that closes with its scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// Limits the next blocking call on fd to the time left; false once none is left.
+bool limitTo(int fd, int option, const QDeadlineTimer &deadline)
+{
+    const qint64 ms = deadline.remainingTime();
+    if (ms <= 0)
+        return false;
+    timeval limit = {};
+    limit.tv_sec = time_t(ms / 1000);
+    limit.tv_usec = suseconds_t((ms % 1000) * 1000);
+    return ::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit) == 0;
+}
+
+// Connects a blocking socket to the listener at path; a listener whose queue is full counts as
+// one that does not answer in time. Returns the socket, or -1 with errno set.
+int connectTo(const QString &path, bool abstract, const QDeadlineTimer &deadline)
+{
+    sockaddr_un address;
+    socklen_t length;
+    if (!socketAddress(path, abstract, &address, &length)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return -1;
+    for (;;) {
+        if (!limitTo(socket.get(), SO_SNDTIMEO, deadline)) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), length) == 0)
+            return socket.release();
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+bool sendAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadline)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        if (!limitTo(fd, SO_SNDTIMEO, deadline))
+            return false;
+        const ssize_t n
+            = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
 // An exclusive flock on a file beside the socket: the kernel drops it with its holder, so a
@@ -104,6 +197,128 @@ public:
 private:
     int m_fd;
 };
+
+// The listening socket and the connections it accepted, served from the event loop.
+class LocalSocketInstance::Listener : public QObject
+{
+public:
+    Listener(int fd, const QString &file, std::function<void()> onRestoreRequest)
+        : m_fd(fd)
+        , m_file(file)
+        , m_onRestoreRequest(std::move(onRestoreRequest))
+        , m_notifier(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { acceptAll(); });
+    }
+    ~Listener() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+        // As a closing Qt server does: a later start then finds no file to probe.
+        if (!m_file.isEmpty())
+            ::unlink(QFile::encodeName(m_file).constData());
+    }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+private:
+    class Peer;
+
+    void acceptAll();
+    void requested()
+    {
+        if (m_onRestoreRequest)
+            m_onRestoreRequest();
+    }
+
+    int m_fd;
+    QString m_file;
+    std::function<void()> m_onRestoreRequest;
+    QSocketNotifier m_notifier;
+};
+
+// One accepted connection: the request must arrive whole and exact within requestMs.
+class LocalSocketInstance::Listener::Peer : public QObject
+{
+public:
+    Peer(int fd, Listener *listener)
+        : QObject(listener)
+        , m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { receive(); });
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { drop(); });
+        m_timer.start(requestMs);
+    }
+    ~Peer() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+private:
+    void drop()
+    {
+        m_notifier.setEnabled(false);
+        m_timer.stop();
+        deleteLater();
+    }
+
+    void receive()
+    {
+        char buffer[64];
+        const qsizetype room = restoreRequest.size() + readSlack - m_received.size();
+        const ssize_t n = ::recv(m_fd, buffer, size_t(room), MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n <= 0) {
+            // Gone before the request was complete.
+            drop();
+            return;
+        }
+        m_received.append(buffer, n);
+        if (!restoreRequest.startsWith(m_received)) {
+            drop();
+            return;
+        }
+        if (m_received.size() < restoreRequest.size())
+            return;
+        // The acknowledgement fits the empty send buffer of a fresh connection.
+        ::send(
+            m_fd, restoreAck.constData(), size_t(restoreAck.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        drop();
+        auto *listener = static_cast<Listener *>(parent());
+        QMetaObject::invokeMethod(
+            listener, [listener] { listener->requested(); }, Qt::QueuedConnection);
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QTimer m_timer;
+    QByteArray m_received;
+};
+
+void LocalSocketInstance::Listener::acceptAll()
+{
+    for (;;) {
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        // The socket file admits only us, but the superuser connects anyway; an abstract name
+        // admits anyone.
+        if (!peerIsUs(fd)) {
+            ::close(fd);
+            continue;
+        }
+        new Peer(fd, this);
+    }
+}
 
 LocalSocketInstance::LocalSocketInstance()
     : LocalSocketInstance(defaultFolder(), socketName())
@@ -130,7 +345,7 @@ LocalSocketInstance::~LocalSocketInstance() = default;
 
 bool LocalSocketInstance::handOver()
 {
-    // Our own server could not answer while this call blocks.
+    // Our own listener could not answer while this call blocks.
     if (m_server || !folderIsSafe())
         return false;
     // Delivery works without the lock; it only keeps the following become() in step.
@@ -140,20 +355,23 @@ bool LocalSocketInstance::handOver()
         return false;
 
     const QDeadlineTimer deadline(handOverMs);
-    QLocalSocket socket;
-    if (m_abstract)
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(m_path);
+    const Descriptor socket(connectTo(m_path, m_abstract, deadline));
     // The file may be ours while the listener is not: ask the kernel who listens.
-    if (!socket.waitForConnected(remaining(deadline)) || !peerIsUs(socket.socketDescriptor()))
+    if (socket.get() < 0 || !peerIsUs(socket.get())
+        || !sendAll(socket.get(), restoreRequest, deadline))
         return false;
-    socket.write(restoreRequest);
-    socket.flush();
     QByteArray answer;
     while (answer.size() < restoreAck.size() && restoreAck.startsWith(answer)) {
-        if (!socket.bytesAvailable() && !socket.waitForReadyRead(remaining(deadline)))
+        if (!limitTo(socket.get(), SO_RCVTIMEO, deadline))
             break;
-        answer += socket.read(restoreAck.size() - answer.size());
+        char buffer[32];
+        const ssize_t n
+            = ::recv(socket.get(), buffer, size_t(restoreAck.size() - answer.size()), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        answer.append(buffer, n);
     }
     if (answer != restoreAck)
         return false;
@@ -176,81 +394,38 @@ bool LocalSocketInstance::become(std::function<void()> onRestoreRequest)
         // Not ours to remove; listening would replace it.
         return false;
     case Entry::OurSocket: {
-        QLocalSocket probe;
-        probe.connectToServer(m_path);
-        if (probe.waitForConnected(probeMs))
+        const Descriptor probe(connectTo(m_path, false, QDeadlineTimer(probeMs)));
+        if (probe.get() >= 0)
             return false;
-        if (probe.error() == QLocalSocket::ConnectionRefusedError) {
+        if (errno == ECONNREFUSED) {
             // Nobody listens: left by an instance that was killed.
             if (::unlink(QFile::encodeName(m_path).constData()) != 0)
                 return false;
-        } else if (probe.error() != QLocalSocket::ServerNotFoundError) {
+        } else if (errno != ENOENT) {
             return false;
         }
         break;
     }
     }
 
-    auto server = std::make_unique<QLocalServer>();
-    // An abstract name has no file to guard: the peer check below is all there is.
-    server->setSocketOptions(
-        m_abstract ? QLocalServer::AbstractNamespaceOption : QLocalServer::UserAccessOption);
-    if (!server->listen(m_path))
+    sockaddr_un address;
+    socklen_t length;
+    if (!socketAddress(m_path, m_abstract, &address, &length))
         return false;
-    QLocalServer *raw = server.get();
-    QObject::connect(raw, &QLocalServer::newConnection, raw, [this, raw] {
-        while (QLocalSocket *socket = raw->nextPendingConnection())
-            accept(socket);
-    });
-    m_onRestoreRequest = std::move(onRestoreRequest);
-    m_server = std::move(server);
-    return true;
-}
-
-void LocalSocketInstance::accept(QLocalSocket *socket)
-{
-    const auto drop = [socket] {
-        socket->abort();
-        socket->deleteLater();
-    };
-    // The socket file admits only us, but the superuser connects anyway; an abstract name
-    // admits anyone.
-    if (!peerIsUs(socket->socketDescriptor())) {
-        drop();
-        return;
+    Descriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    // The socket file is made with the socket's own mode: only this user may connect. An
+    // abstract name has no file to guard: the peer check is all there is.
+    if (server.get() < 0 || (!m_abstract && ::fchmod(server.get(), S_IRUSR | S_IWUSR) != 0)
+        || ::bind(server.get(), reinterpret_cast<const sockaddr *>(&address), length) != 0)
+        return false;
+    if (::listen(server.get(), listenBacklog) != 0) {
+        if (!m_abstract)
+            ::unlink(QFile::encodeName(m_path).constData());
+        return false;
     }
-    socket->setReadBufferSize(restoreRequest.size() + readSlack);
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto *timer = new QTimer(socket);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, socket, drop);
-    timer->start(requestMs);
-
-    auto received = std::make_shared<QByteArray>();
-    QObject::connect(
-        socket, &QLocalSocket::readyRead, socket, [this, socket, timer, received, drop] {
-            if (!timer->isActive())
-                return;
-            *received += socket->read(restoreRequest.size() + readSlack - received->size());
-            if (!restoreRequest.startsWith(*received)) {
-                timer->stop();
-                drop();
-                return;
-            }
-            if (received->size() < restoreRequest.size())
-                return;
-            timer->stop();
-            socket->write(restoreAck);
-            // Closes once the acknowledgement is written.
-            socket->disconnectFromServer();
-            QMetaObject::invokeMethod(
-                m_server.get(),
-                [this] {
-                    if (m_onRestoreRequest)
-                        m_onRestoreRequest();
-                },
-                Qt::QueuedConnection);
-        });
+    m_server = std::make_unique<Listener>(
+        server.release(), m_abstract ? QString() : m_path, std::move(onRestoreRequest));
+    return true;
 }
 
 bool LocalSocketInstance::folderIsSafe() const

@@ -6,12 +6,10 @@
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
-
-// A local socket in a folder only this user can write to, or else a socket of that name in the
-// abstract namespace. The instance answers the request "KELVARO-RESTORE\n" with "KELVARO-OK\n";
-// anything else, or a peer of another user, is dropped.
+// A local socket (plain AF_UNIX, so the tray program loads no network library) in a folder only
+// this user can write to, or else a socket of that name in the abstract namespace. The instance
+// answers the request "KELVARO-RESTORE\n" with "KELVARO-OK\n"; anything else, or a peer of
+// another user, is dropped.
 // Starts take a lock: an flock on "<name>.lock" beside the socket, or the abstract name
 // "<name>.lock" bound. A false handOver() keeps it until become() or destruction, so that two
 // starts at once cannot both miss each other: one becomes the instance, the other then hands
@@ -49,15 +47,14 @@ public:
 
 private:
     class StartLock;
+    class Listener;
 
     bool folderIsSafe() const;
     bool takeLock();
-    void accept(QLocalSocket *socket);
 
     bool m_abstract = false;
     QString m_folder;
     QString m_path;
     std::unique_ptr<StartLock> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
-    std::function<void()> m_onRestoreRequest;
+    std::unique_ptr<Listener> m_server;
 };

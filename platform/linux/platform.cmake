@@ -77,5 +77,5 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(KELVARO_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 # OpenSSL's headers only: the signature check loads libcrypto when it first runs.
 target_include_directories(kelvaro_platform_desktop PRIVATE ${OPENSSL_INCLUDE_DIR})
-target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui Qt6::Network
+target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui
     PRIVATE kelvaro_platform PkgConfig::KELVARO_XCB ${CMAKE_DL_LIBS})

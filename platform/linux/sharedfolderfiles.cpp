@@ -91,6 +91,8 @@ SharedFileState readSharedFile(const QString &path, qint64 maxBytes, QByteArray 
     ::close(fd);
     bytes->resize(
         state == SharedFileState::Refused || state == SharedFileState::Foreign ? 0 : done);
+    // The buffer was sized for the largest file allowed; callers keep what was read.
+    bytes->squeeze();
     return state;
 }
 

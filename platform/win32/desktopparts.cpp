@@ -18,3 +18,6 @@ void addDesktopParts(Platform &platform)
 }
 
 void addSetupParts(Platform &platform) { platform.host = std::make_unique<WinHostFacts>(); }
+
+// The Windows heap returns freed pages by itself.
+void releaseFreedMemory() { }

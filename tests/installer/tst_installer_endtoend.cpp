@@ -36,8 +36,8 @@
 namespace {
 
 const QStringList kFiles { QStringLiteral("setup"), QStringLiteral("kelvo"),
-    QStringLiteral("libkelvo_gui.so"), QStringLiteral("kelvo_en.pdf"),
-    QStringLiteral("kelvo_de.pdf") };
+    QStringLiteral("libkelvo_gui.so"), QStringLiteral("libkelvo_update.so"),
+    QStringLiteral("kelvo_en.pdf"), QStringLiteral("kelvo_de.pdf") };
 const char kNoViewerWarning[] = "\n\nIt appears that you do not have a PDF viewer application "
                                 "installed\nwhich is a prerequisite to display the user's manual.";
 

@@ -30,8 +30,8 @@ enum Fault {
 };
 
 const QStringList kFiles { QStringLiteral("setup"), QStringLiteral("kelvo"),
-    QStringLiteral("libkelvo_gui.so"), QStringLiteral("kelvo_en.pdf"),
-    QStringLiteral("kelvo_de.pdf") };
+    QStringLiteral("libkelvo_gui.so"), QStringLiteral("libkelvo_update.so"),
+    QStringLiteral("kelvo_en.pdf"), QStringLiteral("kelvo_de.pdf") };
 
 QByteArray readAll(const QString &path)
 {
