@@ -180,6 +180,10 @@ Bitte überprüfen Sie Ihre Einstellungen.</translation>
         <translation>Ihre Installation ist aktuell.</translation>
     </message>
     <message>
+        <source>The update check is not available.</source>
+        <translation>Die Suche nach Aktualisierungen ist nicht verfügbar.</translation>
+    </message>
+    <message>
         <source>Copyright © 2024 Ostrafen Engineering.
 All rights reserved.</source>
         <translation>Copyright © 2024 Ostrafen Engineering.
