@@ -50,7 +50,8 @@ private:
         m_kit->folders.paths.insert(
             Csidl::CommonStartup, m_kit->root + QLatin1String("autostart/"));
         m_kit->makeFolder(QStringLiteral("download/"),
-            { "setup", "kelvo", "libkelvo_gui.so", "kelvo_en.pdf", "kelvo_de.pdf" });
+            { "setup", "kelvo", "libkelvo_gui.so", "libkelvo_update.so", "kelvo_en.pdf",
+                "kelvo_de.pdf" });
         return plantFake<FakeFolderAccess>(platform.access);
     }
 
