@@ -37,8 +37,8 @@ QString parentOf(const QString &folder, QChar separator)
 
 QString withSlash(const QString &path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
-// The deepest folder that holds both paths (with a final '/').
-QString commonFolder(const QString &a, const QString &b)
+// The deepest folder that holds both paths (with a final '/'). The Windows script needs none.
+[[maybe_unused]] QString commonFolder(const QString &a, const QString &b)
 {
     QString common = withSlash(a);
     while (!common.isEmpty() && !withSlash(b).startsWith(common))
