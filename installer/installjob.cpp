@@ -137,29 +137,33 @@ int InstallJob::install()
         return 1;
     progress(3);
 
-    engine.setSourceDir(m_state.sourceFolder);
-    engine.setTargetDir(m_state.programFolder);
-    engine.setDirList({ QString() });
     // Nothing is copied into a folder reached through a link or another user's folder.
     const bool folderMade = engine.makeFolder(m_state.programFolder);
     progress(5);
 
-    const QStringList files = productFiles();
-    int code = 0;
-    if (!folderMade)
-        code = 3;
-    else if (engine.checkFiles(files) != files.size())
-        code = 2;
-    else if (engine.copyFiles(5, 90) != files.size())
-        code = 3;
-    else
+    int code = copyProduct(m_state.programFolder, folderMade);
+    if (code == 0)
         code = announce();
     if (code != 0) {
-        undoInstall(code, files);
+        undoInstall(code, productFiles());
         return code;
     }
     progress(94);
     return 0;
+}
+
+int InstallJob::copyProduct(const QString &folder, bool folderMade)
+{
+    if (!folderMade)
+        return 3;
+    InstallEngine &engine = *m_engine;
+    engine.setSourceDir(m_state.sourceFolder);
+    engine.setTargetDir(folder);
+    engine.setDirList({ QString() });
+    const QStringList files = productFiles();
+    if (engine.checkFiles(files) != files.size())
+        return 2;
+    return engine.copyFiles(5, 90) != files.size() ? 3 : 0;
 }
 
 int InstallJob::upgrade()
@@ -178,18 +182,7 @@ int InstallJob::upgrade()
     if (!goOn(Step::StagingMade))
         return Stopped;
 
-    engine.setSourceDir(m_state.sourceFolder);
-    engine.setTargetDir(staged + QLatin1Char('/'));
-    engine.setDirList({ QString() });
-    const QStringList files = productFiles();
-    int code = 0;
-    if (!folderMade)
-        code = 3;
-    else if (engine.checkFiles(files) != files.size())
-        code = 2;
-    else if (engine.copyFiles(5, 90) != files.size())
-        code = 3;
-    if (code != 0) {
+    if (const int code = copyProduct(staged + QLatin1Char('/'), folderMade)) {
         // The installed version was never touched.
         engine.removePath(staged, true);
         return code;
@@ -205,7 +198,7 @@ int InstallJob::upgrade()
     if (!goOn(Step::Swapped))
         return Stopped;
 
-    code = announce();
+    const int code = announce();
     if (code != 0) {
         // The old version is put back only where this run replaced one.
         if (!old.isEmpty() && putBack(old, target)) {

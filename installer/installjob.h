@@ -60,6 +60,9 @@ private:
     bool swapIn(const QString &staged, const QString &target, QString *old);
     // Puts the replaced version back in the target's place and deletes the failed one.
     bool putBack(const QString &old, const QString &target);
+    // Checks the product's files in the source folder and copies them into folder (progress 5
+    // to 90): 0, 2 (a file missing) or 3 (folder not made, or a copy failed).
+    int copyProduct(const QString &folder, bool folderMade);
     // Writes the links and the uninstall entry: 0, 4 or 5.
     int announce();
     bool goOn(Step step) const;
