@@ -1,5 +1,7 @@
 #include "localsocketinstance.h"
 
+#include "unixsockets.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <utility>
 
 namespace {
+
+using namespace unixsocket;
 
 const QByteArray restoreRequest = QByteArrayLiteral("KELVARO-RESTORE\n");
 const QByteArray restoreAck = QByteArrayLiteral("KELVARO-OK\n");
@@ -46,137 +50,6 @@ Entry entryAt(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return errno == ENOENT ? Entry::Absent : Entry::Other;
     return S_ISSOCK(st.st_mode) && st.st_uid == ::getuid() ? Entry::OurSocket : Entry::Other;
-}
-
-bool peerIsUs(qintptr descriptor)
-{
-    struct ucred cred = {};
-    socklen_t length = sizeof cred;
-    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0
-        && cred.uid == ::getuid();
-}
-
-enum class Lock { Taken, Busy, Failed };
-
-// An exclusive flock on the file at path, kept open in *fd.
-Lock lockFile(const QByteArray &path, int *fd)
-{
-    if (*fd < 0)
-        *fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (*fd < 0)
-        return Lock::Failed;
-    if (::flock(*fd, LOCK_EX | LOCK_NB) == 0)
-        return Lock::Taken;
-    return errno == EWOULDBLOCK || errno == EINTR ? Lock::Busy : Lock::Failed;
-}
-
-// The abstract name bound by a socket kept in *fd; the kernel frees it with its holder.
-Lock lockAbstractName(const QByteArray &name, int *fd)
-{
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (name.isEmpty() || size_t(name.size()) + 1 > sizeof address.sun_path)
-        return Lock::Failed;
-    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
-    if (*fd < 0)
-        *fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (*fd < 0)
-        return Lock::Failed;
-    if (::bind(*fd, reinterpret_cast<const sockaddr *>(&address), length) == 0)
-        return Lock::Taken;
-    return errno == EADDRINUSE ? Lock::Busy : Lock::Failed;
-}
-
-// The address of a socket file, or of a name in the abstract namespace (no terminating zero,
-// as Qt's local sockets use it).
-bool socketAddress(const QString &path, bool abstract, sockaddr_un *address, socklen_t *length)
-{
-    const QByteArray name = QFile::encodeName(path);
-    *address = {};
-    address->sun_family = AF_UNIX;
-    const size_t used = size_t(name.size()) + 1;
-    if (name.isEmpty() || used > sizeof address->sun_path)
-        return false;
-    std::memcpy(address->sun_path + (abstract ? 1 : 0), name.constData(), size_t(name.size()));
-    // A file's name ends with a zero; an abstract name is the leading zero and the bytes.
-    *length = socklen_t(offsetof(sockaddr_un, sun_path) + used);
-    return true;
-}
-
-// A socket descriptor that closes with its scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-// Limits the next blocking call on fd to the time left; false once none is left.
-bool limitTo(int fd, int option, const QDeadlineTimer &deadline)
-{
-    const qint64 ms = deadline.remainingTime();
-    if (ms <= 0)
-        return false;
-    timeval limit = {};
-    limit.tv_sec = time_t(ms / 1000);
-    limit.tv_usec = suseconds_t((ms % 1000) * 1000);
-    return ::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit) == 0;
-}
-
-// Connects a blocking socket to the listener at path; a listener whose queue is full counts as
-// one that does not answer in time. Returns the socket, or -1 with errno set.
-int connectTo(const QString &path, bool abstract, const QDeadlineTimer &deadline)
-{
-    sockaddr_un address;
-    socklen_t length;
-    if (!socketAddress(path, abstract, &address, &length)) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (socket.get() < 0)
-        return -1;
-    for (;;) {
-        if (!limitTo(socket.get(), SO_SNDTIMEO, deadline)) {
-            errno = ETIMEDOUT;
-            return -1;
-        }
-        if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), length) == 0)
-            return socket.release();
-        if (errno != EINTR)
-            return -1;
-    }
-}
-
-bool sendAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadline)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        if (!limitTo(fd, SO_SNDTIMEO, deadline))
-            return false;
-        const ssize_t n
-            = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -410,7 +283,7 @@ bool LocalSocketInstance::become(std::function<void()> onRestoreRequest)
 
     sockaddr_un address;
     socklen_t length;
-    if (!socketAddress(m_path, m_abstract, &address, &length))
+    if (!socketAddress(QFile::encodeName(m_path), m_abstract, &address, &length))
         return false;
     Descriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     // The socket file is made with the socket's own mode: only this user may connect. An

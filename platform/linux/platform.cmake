@@ -56,6 +56,8 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/linuxhostfacts.h
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/localsocketinstance.h
+    ${CMAKE_CURRENT_LIST_DIR}/unixsockets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unixsockets.h
     ${CMAKE_CURRENT_LIST_DIR}/opensslinstallertrust.cpp
     ${CMAKE_CURRENT_LIST_DIR}/opensslinstallertrust.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.cpp
