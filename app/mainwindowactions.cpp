@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -159,8 +160,14 @@ void MainWindow::on_helpButton_clicked()
         path += u'/';
     const bool german = m_context.systemLocale().language() == QLocale::German;
     path += QLatin1String(german ? "kelvo_de.pdf" : "kelvo_en.pdf");
-    if (!m_context.platform.shell->openDocument(path))
-        showMessage(QMessageBox::Critical,
-            tr("System Error\n\nThe user's manual\n“%1”\nfailed to open.")
-                .arg(QDir::toNativeSeparators(path)));
+    const QString failure = tr("System Error\n\nThe user's manual\n“%1”\nfailed to open.")
+                                .arg(QDir::toNativeSeparators(path));
+    // The opener may report its failure only after it has started.
+    QPointer<MainWindow> window(this);
+    const auto failedLater = [window, failure] {
+        if (window)
+            window->showMessage(QMessageBox::Critical, failure);
+    };
+    if (!m_context.platform.shell->openDocument(path, failedLater))
+        showMessage(QMessageBox::Critical, failure);
 }

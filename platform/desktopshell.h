@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the desktop opens for the user: documents with their associated programs, the
 // system's power settings, and a downloaded installer.
 class DesktopShell
@@ -11,7 +13,9 @@ public:
     virtual ~DesktopShell() = default;
     // Opens the document with the program the system associates with its type. False when the
     // file is missing, no program is associated with it, or the system refuses to start one.
-    virtual bool openDocument(const QString &path) = 0;
+    // failedLater runs from the event loop when the opener, once started, reports that it
+    // could not open the document after all.
+    virtual bool openDocument(const QString &path, std::function<void()> failedLater) = 0;
     // The program that shows the system's power settings, with its arguments; false, and both
     // untouched, when the system has none.
     virtual bool powerOptionsCommand(QString *program, QStringList *arguments) const = 0;

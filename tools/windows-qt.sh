@@ -48,22 +48,28 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvaro-qt.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The build folder stays in the cache until Qt is installed, so a build cut short resumes.
+work=$cache/.build-qt-$version-$arch
+mkdir -p "$work"
 archive=$top/../shared/windows-qt/qt-$version-mingw-$arch.tar.xz
 if [ -f "$archive" ] && [ -f "$archive.sha256" ] \
     && (cd "$(dirname "$archive")" && sha256sum --quiet -c "$archive.sha256" >/dev/null 2>&1); then
+    rm -rf "$work/qt-$version-mingw-$arch"
     tar xf "$archive" -C "$work"
     if sound "$work/qt-$version-mingw-$arch"; then
         rm -rf "$prefix"
         mv "$work/qt-$version-mingw-$arch" "$prefix"
         touch "$prefix/.complete"
+        rm -rf "$work"
         echo "$prefix"
         exit 0
     fi
     echo "windows-qt: the archive has damaged files; building from the sources instead" >&2
 fi
 
+src=$work/qtbase-everywhere-src-$version
+if [ ! -f "$work/build/build.ninja" ]; then
+rm -rf "$work/build" "$src"
 # Debian's source package, through a deb-src entry in a private apt state.
 mkdir -p "$work/apt/lists/partial"
 uris=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
@@ -79,7 +85,6 @@ opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt"
 apt-get "${opts[@]}" update -q >/dev/null
 (cd "$work" && apt-get "${opts[@]}" source --download-only qt6-base >/dev/null \
     && tar xf qt6-base_$version+dfsg.orig.tar.xz)
-src=$work/qtbase-everywhere-src-$version
 
 # Debian's tarball leaves out the tablet API headers: Wine's (LGPL) stand in, with the two
 # naming macros only Wine's own headers define.
@@ -129,9 +134,11 @@ cmake -G Ninja -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$work/toolchai
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_sql=OFF -DFEATURE_opengl=OFF \
     -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DINPUT_openssl=no -DFEATURE_schannel=ON >/dev/null
+fi
 cmake --build "$work/build" --parallel "$(nproc)"
 rm -rf "$prefix"
 cmake --install "$work/build" >/dev/null
 sound "$prefix"
 touch "$prefix/.complete"
+rm -rf "$work"
 echo "$prefix"

@@ -62,6 +62,8 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/opensslinstallertrust.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.h
+    ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.h
 )
 target_include_directories(kelvaro_platform_desktop PUBLIC ${CMAKE_CURRENT_LIST_DIR}
     PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/publisherkey)

@@ -1,5 +1,6 @@
 #include "xdgdesktopshell.h"
 
+#include "watchedspawn.h"
 #include "xdgapplications.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ XdgDesktopShell::XdgDesktopShell(const QString &elevation, bool (*administrator)
 
 bool XdgDesktopShell::effectiveUserIsRoot() { return geteuid() == 0; }
 
-bool XdgDesktopShell::openDocument(const QString &path)
+bool XdgDesktopShell::openDocument(const QString &path, std::function<void()> failedLater)
 {
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable())
@@ -109,7 +110,16 @@ bool XdgDesktopShell::openDocument(const QString &path)
         return false;
     // Not QDesktopServices: it looks the opener up through every PATH entry, relative ones too.
     const QString opener = findOnPath(QStringLiteral("xdg-open"));
-    return !opener.isEmpty() && QProcess::startDetached(opener, { file.absoluteFilePath() });
+    if (opener.isEmpty())
+        return false;
+    const QStringList arguments { file.absoluteFilePath() };
+    // On a desktop without a handler of its own, xdg-open waits for the viewer and passes on
+    // its exit code; a viewer closed normally ends with 0.
+    const auto finished = [failedLater = std::move(failedLater)](int exitCode) {
+        if (exitCode != 0 && failedLater)
+            failedLater();
+    };
+    return spawnWatched(opener, arguments, finished) || QProcess::startDetached(opener, arguments);
 }
 
 bool XdgDesktopShell::powerOptionsCommand(QString *program, QStringList *arguments) const

@@ -16,8 +16,10 @@ public:
 
     // The opener itself reports nothing back, and asking it about a missing file or a type
     // nobody handles still "succeeds": those are answered here, from the desktop entries.
-    // xdg-open counts only in an absolute folder of PATH; false without one.
-    bool openDocument(const QString &path) override;
+    // xdg-open counts only in an absolute folder of PATH; false without one. It still fails
+    // when the desktop's own tools are missing or the associated program cannot run: its exit
+    // code says so.
+    bool openDocument(const QString &path, std::function<void()> failedLater) override;
     // The first of GNOME's, KDE's and Xfce's power settings programs found in an absolute
     // folder of PATH.
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override;

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 
-bool WinDesktopShell::openDocument(const QString &path)
+// ShellExecute answers only once the associated program has started or failed: nothing is
+// reported later.
+bool WinDesktopShell::openDocument(const QString &path, std::function<void()>)
 {
     return wincore::shellOpen(path.toStdWString());
 }

@@ -7,7 +7,7 @@
 class WinDesktopShell : public DesktopShell
 {
 public:
-    bool openDocument(const QString &path) override;
+    bool openDocument(const QString &path, std::function<void()> failedLater) override;
     // control.exe with powercfg.cpl, both in the system folder; bare names when Windows does
     // not give that folder. Always true.
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override;

@@ -109,14 +109,18 @@ void TestMainWindowHelp::manualFailure_data()
     QTest::addColumn<bool>("german");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected"); // %1: the manual's path
+    QTest::addColumn<bool>("later"); // the opener started, then reported its failure
     const QString english
         = QStringLiteral("System Error\n\nThe user's manual\n“%1”\nfailed to open.");
-    QTest::newRow("English") << false << "kelvo" << english;
-    QTest::newRow("German") << true << "kelvo"
-                            << QStringLiteral("Systemfehler\n\nDas Benutzerhandbuch\n„%1“\nkonnte "
-                                              "nicht geöffnet werden.");
+    const QString german = QStringLiteral("Systemfehler\n\nDas Benutzerhandbuch\n„%1“\nkonnte "
+                                          "nicht geöffnet werden.");
+    QTest::newRow("English") << false << "kelvo" << english << false;
+    QTest::newRow("German") << true << "kelvo" << german << false;
     // The path is the user's choice: it shows as written, never as markup.
-    QTest::newRow("path that looks like markup") << false << "<b>kelvo</b>" << english;
+    QTest::newRow("path that looks like markup") << false << "<b>kelvo</b>" << english << false;
+    // No viewer after all, or the desktop's own opener missing: xdg-open ends with 3.
+    QTest::newRow("opener fails after starting") << false << "kelvo" << english << true;
+    QTest::newRow("opener fails after starting, German") << true << "kelvo" << german << true;
 }
 
 void TestMainWindowHelp::manualFailure()
@@ -124,6 +128,7 @@ void TestMainWindowHelp::manualFailure()
     QFETCH(bool, german);
     QFETCH(QString, folder);
     QFETCH(QString, expected);
+    QFETCH(bool, later);
 
     QTranslator translator;
     if (german) {
@@ -132,11 +137,16 @@ void TestMainWindowHelp::manualFailure()
     }
     MainWindowBench bench;
     bench.program->path = bench.dir.filePath(folder + "/kelvo");
-    bench.shell->opens = false;
+    bench.shell->opens = later;
     bench.writeIni({});
     bench.open();
     MessageLog messages;
     bench.button("helpButton")->click();
+    if (later) {
+        QCOMPARE(messages.shown, 0);
+        QVERIFY(bench.shell->openFailed);
+        bench.shell->openFailed();
+    }
     QCoreApplication::removeTranslator(&translator);
 
     const QString manual = bench.dir.filePath(folder + "/kelvo_en.pdf");

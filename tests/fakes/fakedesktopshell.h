@@ -15,9 +15,12 @@ public:
     bool startsInstaller = true;
     QStringList installers;
 
-    bool openDocument(const QString &path) override
+    // Called for a document once the opener has reported its failure.
+    std::function<void()> openFailed;
+    bool openDocument(const QString &path, std::function<void()> failedLater) override
     {
         opened << path;
+        openFailed = std::move(failedLater);
         return opens;
     }
     bool powerOptionsCommand(QString *program, QStringList *arguments) const override

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void powerOptionsCommand();
     void openerOnlyFromAbsolutePath_data();
     void openerOnlyFromAbsolutePath();
+    void openerFailureReported_data();
+    void openerFailureReported();
     void removeOldDownloads_data();
     void removeOldDownloads();
 
@@ -338,7 +340,7 @@ void TestXdgDesktopShell::openerOnlyFromAbsolutePath()
     environment.set("PATH", QString(path).replace("/x", dir.filePath("x")));
     const QString savedCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.filePath("cwd")));
-    const bool started = XdgDesktopShell().openDocument(document);
+    const bool started = XdgDesktopShell().openDocument(document, {});
     QDir::setCurrent(savedCurrent);
 
     QCOMPARE(started, opened);
@@ -351,6 +353,48 @@ void TestXdgDesktopShell::openerOnlyFromAbsolutePath()
     QFile file(ran);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), "absolute:" + document);
+}
+
+void TestXdgDesktopShell::openerFailureReported_data()
+{
+    QTest::addColumn<QByteArray>("body"); // the opener's script after "#!/bin/sh"
+    QTest::addColumn<bool>("failed");
+    // xdg-open without the desktop's tools, or without a program that takes the type.
+    QTest::newRow("no method available") << QByteArray("exit 3") << true;
+    QTest::newRow("viewer crashed") << QByteArray("kill -SEGV $$") << true;
+    QTest::newRow("viewer opened and closed") << QByteArray("exit 0") << false;
+}
+
+// The opener starts fine and only its exit code tells that nothing opened.
+void TestXdgDesktopShell::openerFailureReported()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, failed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ended = dir.filePath("ended");
+    QVERIFY(writeFile(dir.filePath("bin/xdg-open"),
+        "#!/bin/sh\n: > '" + ended.toUtf8() + "'\n" + body + "\n", true));
+    const QString document = dir.filePath("manual.pdf");
+    QVERIFY(writeFile(document, "%PDF-1.4\n%%EOF\n"));
+    QVERIFY(writeFile(dir.filePath("home/applications/viewer.desktop"),
+        viewerEntry("MimeType=application/pdf;\n")));
+    Environment environment;
+    environment.set("XDG_DATA_HOME", dir.filePath("home"));
+    environment.set("XDG_DATA_DIRS", m_mimeOnly.path());
+    environment.set("PATH", dir.filePath("bin"));
+
+    int reports = 0;
+    QVERIFY(XdgDesktopShell().openDocument(document, [&reports] { ++reports; }));
+    QTRY_VERIFY(QFile::exists(ended));
+    if (failed) {
+        QTRY_COMPARE(reports, 1);
+    } else {
+        // The exit is seen through the event loop: give it the time a failure would take.
+        QTest::qWait(300);
+        QCOMPARE(reports, 0);
+    }
 }
 
 void TestXdgDesktopShell::removeOldDownloads_data()
