@@ -1,5 +1,7 @@
 #include "mainwindowform.h"
 
+#include "framekeeper.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -39,6 +41,7 @@ void MainWindowForm::setupUi(QDialog *window)
 
     appList = new QTableWidget(window);
     appList->setObjectName(QStringLiteral("appList"));
+    keepFrameAboveChildren(appList);
     horizontalLayout->addWidget(appList);
 
     verticalLayout_2 = new QVBoxLayout();

@@ -26,3 +26,11 @@ kelvaro_add_app_translations(msgbox_screenshots)
 # Every translatable text of the sources has its German translation.
 add_test(NAME translations_complete
     COMMAND bash ${PROJECT_SOURCE_DIR}/tools/translations.sh check $<TARGET_FILE:Qt6::lupdate>)
+
+# The frame kept above a table's children, at 150 % on a private Xvfb.
+qt_add_executable(tst_framekeeper tst_framekeeper.cpp)
+target_link_libraries(tst_framekeeper PRIVATE Qt6::Test kelvaro_ui)
+add_test(NAME tst_framekeeper COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
+    $<TARGET_FILE:tst_framekeeper>)
+set_tests_properties(tst_framekeeper PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=1.5" RESOURCE_LOCK xserver TIMEOUT 60)
