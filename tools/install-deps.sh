@@ -12,7 +12,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev qt6-translations-l10n libqt6svg6 qt6-qpa-plugins
-  libgl-dev libxkbcommon-dev libxcb1-dev libacl1-dev libssl-dev openssl libsm-dev libice-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev libxcb-res0-dev libacl1-dev libssl-dev openssl libsm-dev libice-dev
   fonts-dejavu-core xdg-utils
   dbus power-profiles-daemon python3 python3-dbusmock python3-dbus python3-gi
 )

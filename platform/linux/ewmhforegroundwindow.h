@@ -8,8 +8,9 @@
 
 struct xcb_connection_t;
 
-// The EWMH answer: the root window's _NET_ACTIVE_WINDOW, then that window's _NET_WM_PID. The X
-// connection is opened on first use and opened again after it broke.
+// The EWMH answer: the root window's _NET_ACTIVE_WINDOW, then that window's _NET_WM_PID, or, for
+// a window without one, the process of the client that made it (X-Resource). The X connection
+// is opened on first use and opened again after it broke.
 class EwmhForegroundWindow : public ForegroundWindow
 {
 public:
@@ -29,4 +30,5 @@ private:
     uint32_t m_root = 0;
     uint32_t m_activeWindowAtom = 0;
     uint32_t m_pidAtom = 0;
+    bool m_clientIds = false;
 };

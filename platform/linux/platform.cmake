@@ -76,9 +76,9 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVARO_PUBLISH
 configure_file(${CMAKE_CURRENT_LIST_DIR}/publisherkey.h.in
     ${CMAKE_CURRENT_BINARY_DIR}/publisherkey/publisherkey.h @ONLY)
 find_package(OpenSSL REQUIRED)
-# The foreground window is asked over X11 (libxcb1-dev).
+# The foreground window is asked over X11 (libxcb1-dev, libxcb-res0-dev).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(KELVARO_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+pkg_check_modules(KELVARO_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-res)
 # OpenSSL's headers only: the signature check loads libcrypto when it first runs.
 target_include_directories(kelvaro_platform_desktop PRIVATE ${OPENSSL_INCLUDE_DIR})
 target_link_libraries(kelvaro_platform_desktop PUBLIC kelvaro_platform_api Qt6::Gui

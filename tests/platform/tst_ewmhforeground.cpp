@@ -46,6 +46,11 @@ public:
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
             XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
+    void setName(xcb_window_t window, const QByteArray &name)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+            XCB_ATOM_STRING, 8, uint32_t(name.size()), name.constData());
+    }
     void setActive(xcb_window_t window)
     {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_ACTIVE_WINDOW"),
@@ -86,6 +91,7 @@ private Q_SLOTS:
     void answers();
     void noDisplay();
     void serverRestarted();
+    void realWindowManager_data();
     void realWindowManager();
 
 private:
@@ -160,7 +166,9 @@ void TestEwmhForeground::answers_data()
     QTest::newRow("active window with pid") << "pid" << qint64(4242);
     QTest::newRow("no active window property") << "no property" << qint64(0);
     QTest::newRow("active window none") << "none" << qint64(0);
-    QTest::newRow("active window without pid") << "no pid" << qint64(0);
+    // The server names the process of the client that made it: this test's.
+    QTest::newRow("active window without pid")
+        << "no pid" << qint64(QCoreApplication::applicationPid());
     QTest::newRow("active window gone") << "gone" << qint64(0);
 }
 
@@ -243,9 +251,18 @@ void TestEwmhForeground::serverRestarted()
     QCOMPARE(foreground.ownerPid(), qint64(2222));
 }
 
+void TestEwmhForeground::realWindowManager_data()
+{
+    QTest::addColumn<bool>("setsPid");
+    QTest::newRow("window with _NET_WM_PID") << true;
+    // xmessage, some games and toolkits.
+    QTest::newRow("window without _NET_WM_PID") << false;
+}
+
 // openbox keeps _NET_ACTIVE_WINDOW; xdotool activates a window of a child process.
 void TestEwmhForeground::realWindowManager()
 {
+    QFETCH(bool, setsPid);
     for (const char *tool : { "openbox", "xdotool" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1 not found").arg(QLatin1String(tool))));
@@ -260,7 +277,9 @@ void TestEwmhForeground::realWindowManager()
     QVERIFY(wm.waitForStarted());
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--window-child") });
+    child.start(QCoreApplication::applicationFilePath(),
+        { setsPid ? QStringLiteral("--window-child")
+                  : QStringLiteral("--window-child-without-pid") });
     QVERIFY(child.waitForStarted());
 
     const qint64 childPid = child.processId();
@@ -274,10 +293,12 @@ void TestEwmhForeground::realWindowManager()
         }
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
     };
-    // --sync: waits until the child's window exists.
-    const QString window = xdotool({ QStringLiteral("search"), QStringLiteral("--sync"),
-                                       QStringLiteral("--pid"), QString::number(childPid) })
-                               .section(QLatin1Char('\n'), 0, 0);
+    // --sync: waits until the child's window exists; found by its title, which the child
+    // gives it with its pid.
+    const QString window
+        = xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                      QStringLiteral("^kelvaro-child-%1$").arg(childPid) })
+              .section(QLatin1Char('\n'), 0, 0);
     EwmhForegroundWindow foreground(m_display);
     // The window manager may still be starting: activate again until it has taken the window.
     qint64 answer = 0;
@@ -299,15 +320,18 @@ void TestEwmhForeground::realWindowManager()
     QCOMPARE(answer, childPid);
 }
 
-// The child of realWindowManager: a mapped window with this process's pid, as toolkits set it,
-// until the parent ends the child.
-int runWindowChild()
+// The child of realWindowManager: a mapped window titled with this process's pid, and with the
+// pid as most toolkits set it when asked, until the parent ends the child.
+int runWindowChild(bool setsPid)
 {
     Client client(qgetenv("DISPLAY"));
     if (!client.ok())
         return 1;
     const xcb_window_t window = client.createWindow();
-    client.setPid(window, uint32_t(QCoreApplication::applicationPid()));
+    client.setName(
+        window, "kelvaro-child-" + QByteArray::number(QCoreApplication::applicationPid()));
+    if (setsPid)
+        client.setPid(window, uint32_t(QCoreApplication::applicationPid()));
     client.map(window);
     client.sync();
     for (;;)
@@ -318,7 +342,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--window-child")))
-        return runWindowChild();
+        return runWindowChild(true);
+    if (app.arguments().contains(QStringLiteral("--window-child-without-pid")))
+        return runWindowChild(false);
     TestEwmhForeground test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
