@@ -1,6 +1,8 @@
 #include "platform.h"
 
 #include "ewmhforegroundwindow.h"
+#include "foregroundchoice.h"
+#include "i3ipcforegroundwindow.h"
 #include "linuxhostfacts.h"
 #include "localsocketinstance.h"
 #include "logindconsolesession.h"
@@ -13,7 +15,12 @@ void addDesktopParts(Platform &platform)
 {
     platform.host = std::make_unique<LinuxHostFacts>();
     platform.singleInstance = std::make_unique<LocalSocketInstance>();
-    platform.foreground = std::make_unique<EwmhForegroundWindow>();
+    const ForegroundChoice foreground
+        = chooseForeground([](const char *name) { return qgetenv(name); });
+    if (foreground.kind == ForegroundChoice::Kind::I3Ipc)
+        platform.foreground = std::make_unique<I3IpcForegroundWindow>(foreground.socket);
+    else
+        platform.foreground = std::make_unique<EwmhForegroundWindow>();
     platform.session = std::make_unique<LogindConsoleSession>();
     platform.shell = std::make_unique<XdgDesktopShell>();
     platform.trust = std::make_unique<OpenSslInstallerTrust>();

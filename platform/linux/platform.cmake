@@ -62,6 +62,10 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/opensslinstallertrust.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xdgdesktopshell.h
+    ${CMAKE_CURRENT_LIST_DIR}/foregroundchoice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/foregroundchoice.h
+    ${CMAKE_CURRENT_LIST_DIR}/i3ipcforegroundwindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/i3ipcforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.h
 )
