@@ -21,7 +21,7 @@ if [ "${1:-}" = "--test" ]; then
     dbus-x11 mingw-w64 wine wine64 wine32:i386 xvfb xauth x11-utils imagemagick
     hyperfine libbenchmark-dev clang-format openbox xdotool trayer
     file poppler-utils osslsigncode desktop-file-utils libxml2-utils polkitd
-    clang-14 libclang-rt-14-dev sway qt6-wayland
+    clang-14 libclang-rt-14-dev sway qt6-wayland kwin-wayland
   )
 fi
 

@@ -3,11 +3,15 @@
 #include "ewmhforegroundwindow.h"
 #include "foregroundchoice.h"
 #include "i3ipcforegroundwindow.h"
+#include "kwinforegroundwindow.h"
 #include "linuxhostfacts.h"
 #include "localsocketinstance.h"
 #include "logindconsolesession.h"
 #include "opensslinstallertrust.h"
 #include "xdgdesktopshell.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 #include <malloc.h>
 
@@ -16,11 +20,22 @@ void addDesktopParts(Platform &platform)
     platform.host = std::make_unique<LinuxHostFacts>();
     platform.singleInstance = std::make_unique<LocalSocketInstance>();
     const ForegroundChoice foreground
-        = chooseForeground([](const char *name) { return qgetenv(name); });
-    if (foreground.kind == ForegroundChoice::Kind::I3Ipc)
+        = chooseForeground([](const char *name) { return qgetenv(name); },
+            [](const QString &name) {
+                const QDBusConnection bus = QDBusConnection::sessionBus();
+                return bus.isConnected() && bus.interface()->isServiceRegistered(name).value();
+            });
+    switch (foreground.kind) {
+    case ForegroundChoice::Kind::I3Ipc:
         platform.foreground = std::make_unique<I3IpcForegroundWindow>(foreground.socket);
-    else
+        break;
+    case ForegroundChoice::Kind::KWin:
+        platform.foreground = std::make_unique<KWinForegroundWindow>();
+        break;
+    case ForegroundChoice::Kind::X11:
         platform.foreground = std::make_unique<EwmhForegroundWindow>();
+        break;
+    }
     platform.session = std::make_unique<LogindConsoleSession>();
     platform.shell = std::make_unique<XdgDesktopShell>();
     platform.trust = std::make_unique<OpenSslInstallerTrust>();

@@ -66,6 +66,8 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/foregroundchoice.h
     ${CMAKE_CURRENT_LIST_DIR}/i3ipcforegroundwindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/i3ipcforegroundwindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/kwinforegroundwindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kwinforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.h
 )

@@ -127,33 +127,53 @@ private Q_SLOTS:
 void TestI3IpcForeground::choice_data()
 {
     QTest::addColumn<QStringList>("environment"); // NAME=value
-    QTest::addColumn<QString>("socket"); // empty: X11
-    QTest::newRow("X11 session") << QStringList { "DISPLAY=:0" } << QString();
+    QTest::addColumn<bool>("kwinOnBus");
+    QTest::addColumn<int>("kind"); // ForegroundChoice::Kind
+    QTest::addColumn<QString>("socket");
+    const int x11 = int(ForegroundChoice::Kind::X11);
+    const int ipc = int(ForegroundChoice::Kind::I3Ipc);
+    const int kwin = int(ForegroundChoice::Kind::KWin);
+    const QString sway = QStringLiteral("/run/user/1000/sway-ipc.sock");
+    QTest::newRow("X11 session") << QStringList { "DISPLAY=:0" } << false << x11 << QString();
     QTest::newRow("sway") << QStringList { "WAYLAND_DISPLAY=wayland-1", "DISPLAY=:0",
-        "SWAYSOCK=/run/user/1000/sway-ipc.sock" }
-                          << "/run/user/1000/sway-ipc.sock";
-    QTest::newRow("i3-compatible Wayland compositor") << QStringList { "WAYLAND_DISPLAY=wayland-0",
-        "I3SOCK=/run/user/1000/ipc.sock" } << "/run/user/1000/ipc.sock";
+        "SWAYSOCK=" + sway }
+                          << false << ipc << sway;
+    QTest::newRow("i3-compatible Wayland compositor")
+        << QStringList { "WAYLAND_DISPLAY=wayland-0", "I3SOCK=/run/user/1000/ipc.sock" } << false
+        << ipc << "/run/user/1000/ipc.sock";
     QTest::newRow("i3 on X11") << QStringList { "DISPLAY=:0", "I3SOCK=/run/user/1000/i3.sock" }
-                               << QString();
-    QTest::newRow("GNOME on Wayland") << QStringList { "WAYLAND_DISPLAY=wayland-0" } << QString();
+                               << false << x11 << QString();
+    QTest::newRow("Plasma on Wayland")
+        << QStringList { "WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=KDE" } << true << kwin
+        << QString();
+    QTest::newRow("Plasma on X11")
+        << QStringList { "DISPLAY=:0", "XDG_CURRENT_DESKTOP=KDE" } << true << x11 << QString();
+    QTest::newRow("KWin, no desktop named")
+        << QStringList { "WAYLAND_DISPLAY=wayland-0" } << true << kwin << QString();
+    QTest::newRow("GNOME on Wayland")
+        << QStringList { "WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=ubuntu:GNOME" } << true
+        << x11 << QString();
     QTest::newRow("relative socket path")
-        << QStringList { "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=sway-ipc.sock" } << QString();
+        << QStringList { "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=sway-ipc.sock" } << false << x11
+        << QString();
 }
 
 void TestI3IpcForeground::choice()
 {
     QFETCH(QStringList, environment);
+    QFETCH(bool, kwinOnBus);
+    QFETCH(int, kind);
     QFETCH(QString, socket);
-    const ForegroundChoice chosen = chooseForeground([&](const char *name) {
-        for (const QString &entry : environment) {
-            if (entry.section(u'=', 0, 0) == QLatin1String(name))
-                return entry.section(u'=', 1).toUtf8();
-        }
-        return QByteArray();
-    });
-    QCOMPARE(chosen.kind,
-        socket.isEmpty() ? ForegroundChoice::Kind::X11 : ForegroundChoice::Kind::I3Ipc);
+    const ForegroundChoice chosen = chooseForeground(
+        [&](const char *name) {
+            for (const QString &entry : environment) {
+                if (entry.section(u'=', 0, 0) == QLatin1String(name))
+                    return entry.section(u'=', 1).toUtf8();
+            }
+            return QByteArray();
+        },
+        [&](const QString &name) { return kwinOnBus && name == QLatin1String("org.kde.KWin"); });
+    QCOMPARE(int(chosen.kind), kind);
     QCOMPARE(chosen.socket, socket);
 }
 
