@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "iconchoice.h"
+#include "settingskeys.h"
 
 #include <QFile>
 #include <QSettings>
@@ -9,13 +10,16 @@
 
 namespace {
 
-QString trimmedLower(const QSettings &settings, const char *key)
+QString trimmedLower(const QSettings &settings, QLatin1String key)
 {
-    return settings.value(QLatin1String(key), QString()).toString().trimmed().toLower();
+    return settings.value(key, QString()).toString().trimmed().toLower();
 }
 
+// The entry QSettings keeps an array's length in.
+QString sizeKey(QLatin1String array) { return QString(array) + u'/' + SettingsKey::arraySize; }
+
 // A hand-written value with an unquoted comma reads as a list; it was meant as one text.
-QString text(const QSettings &settings, const QString &key)
+QString text(const QSettings &settings, QLatin1String key)
 {
     const QVariant value = settings.value(key);
     if (value.userType() == QMetaType::QStringList)
@@ -25,9 +29,9 @@ QString text(const QSettings &settings, const QString &key)
 
 // Begins reading the array; its size, or for a hand-written array without one the entries
 // in a row that hold key: a rewrite must not lose them.
-int beginArray(QSettings &settings, const QString &array, const QString &key, int limit)
+int beginArray(QSettings &settings, QLatin1String array, QLatin1String key, int limit)
 {
-    const bool sized = settings.contains(array + QLatin1String("/size"));
+    const bool sized = settings.contains(sizeKey(array));
     const int size = settings.beginReadArray(array);
     if (sized)
         return std::min(size, limit);
@@ -52,13 +56,13 @@ void loadProfiles(KelvoState &state)
     QSettings &settings = *state.settings;
     for (SchemeInfo &profile : state.profiles)
         profile = SchemeInfo();
-    const bool sized = settings.contains(QStringLiteral("Profiles/size"));
-    const int size = settings.beginReadArray(QStringLiteral("Profiles"));
+    const bool sized = settings.contains(sizeKey(SettingsKey::profiles));
+    const int size = settings.beginReadArray(SettingsKey::profiles);
     // Without a size each of the four entries that is there counts.
     const int n = sized ? std::min(size, 4) : 4;
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(i);
-        state.profiles[i].guid = QUuid(text(settings, QStringLiteral("uuid")));
+        state.profiles[i].guid = QUuid(text(settings, SettingsKey::profileUuid));
     }
     settings.endArray();
 }
@@ -70,7 +74,7 @@ void loadSettings(KelvoState &state, IconChoice &icons)
     QSettings &settings = *state.settings;
     bool rewrite = false;
 
-    const QString iconsText = trimmedLower(settings, "GUI/Icons");
+    const QString iconsText = trimmedLower(settings, SettingsKey::icons);
     if (iconsText == QLatin1String("yes") || iconsText == QLatin1String("true")
         || iconsText == QLatin1String("1")) {
         icons.setIconsInButtons(true);
@@ -82,7 +86,7 @@ void loadSettings(KelvoState &state, IconChoice &icons)
         rewrite = true;
     }
 
-    const QString style = trimmedLower(settings, "GUI/Style");
+    const QString style = trimmedLower(settings, SettingsKey::style);
     if (style == QLatin1String("classic")) {
         icons.setTheme(IconTheme::Classic);
     } else if (style == QLatin1String("modern")) {
@@ -93,12 +97,12 @@ void loadSettings(KelvoState &state, IconChoice &icons)
     }
 
     state.refreshSeconds
-        = static_cast<std::uint16_t>(settings.value(QStringLiteral("Refresh"), 60).toInt());
+        = static_cast<std::uint16_t>(settings.value(SettingsKey::refresh, 60).toInt());
 
     // An obsolete key; the program never writes it.
-    if (settings.value(QStringLiteral("ControlDir"), QStringLiteral("DUMMY")).toString()
+    if (settings.value(SettingsKey::controlDir, QStringLiteral("DUMMY")).toString()
         != QLatin1String("DUMMY")) {
-        settings.remove(QStringLiteral("ControlDir"));
+        settings.remove(SettingsKey::controlDir);
         rewrite = true;
     }
 
@@ -106,14 +110,14 @@ void loadSettings(KelvoState &state, IconChoice &icons)
 
     AppList &apps = state.apps;
     apps.clear();
-    const int n = beginArray(
-        settings, QStringLiteral("Applications"), QStringLiteral("name"), MaxApplications);
+    const int n
+        = beginArray(settings, SettingsKey::applications, SettingsKey::appName, MaxApplications);
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(i);
         AppEntry entry;
-        entry.name = text(settings, QStringLiteral("name"));
-        entry.level = settings.value(QStringLiteral("mode")).toInt();
-        entry.always = settings.value(QStringLiteral("always"), true).toBool();
+        entry.name = text(settings, SettingsKey::appName);
+        entry.level = settings.value(SettingsKey::appMode).toInt();
+        entry.always = settings.value(SettingsKey::appAlways, true).toBool();
         apps.append(entry);
     }
     settings.endArray();
@@ -128,31 +132,31 @@ void saveSettings(KelvoState &state, const IconChoice &icons)
 {
     QSettings &settings = *state.settings;
     const AppList &apps = state.apps;
-    settings.setValue(QStringLiteral("GUI/Icons"),
-        icons.iconsInButtons() ? QStringLiteral("yes") : QStringLiteral("no"));
+    settings.setValue(
+        SettingsKey::icons, icons.iconsInButtons() ? QStringLiteral("yes") : QStringLiteral("no"));
     const IconTheme theme = icons.theme();
-    settings.setValue(QStringLiteral("GUI/Style"),
+    settings.setValue(SettingsKey::style,
         theme == IconTheme::Classic      ? QStringLiteral("Classic")
             : theme == IconTheme::Modern ? QStringLiteral("Modern")
                                          : QStringLiteral("Default"));
-    settings.setValue(QStringLiteral("Refresh"), int(state.refreshSeconds));
+    settings.setValue(SettingsKey::refresh, int(state.refreshSeconds));
 
-    settings.beginWriteArray(QStringLiteral("Profiles"));
+    settings.beginWriteArray(SettingsKey::profiles);
     for (int i = 0; i < int(state.profiles.size()); ++i) {
         settings.setArrayIndex(i);
-        settings.setValue(QStringLiteral("uuid"), state.profiles[i].guid.toString());
+        settings.setValue(SettingsKey::profileUuid, state.profiles[i].guid.toString());
     }
     settings.endArray();
 
-    settings.remove(QStringLiteral("Applications"));
+    settings.remove(SettingsKey::applications);
     if (apps.isEmpty())
         return;
-    settings.beginWriteArray(QStringLiteral("Applications"));
+    settings.beginWriteArray(SettingsKey::applications);
     for (int i = 0; i < apps.size(); ++i) {
         settings.setArrayIndex(i);
-        settings.setValue(QStringLiteral("name"), apps[i].name);
-        settings.setValue(QStringLiteral("mode"), apps[i].level);
-        settings.setValue(QStringLiteral("always"), apps[i].always);
+        settings.setValue(SettingsKey::appName, apps[i].name);
+        settings.setValue(SettingsKey::appMode, apps[i].level);
+        settings.setValue(SettingsKey::appAlways, apps[i].always);
     }
     settings.endArray();
 }

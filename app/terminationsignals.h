@@ -2,12 +2,15 @@
 
 #include <QObject>
 
-class QSocketNotifier;
+#include <memory>
 
-// SIGTERM, SIGINT and SIGHUP (a logout, kill, Ctrl+C) as a Qt signal from the event loop: the
-// handler only writes the signal number to a pipe. While one instance lives, these signals no
-// longer end the process by themselves; the previous handlers come back when it goes. One
-// instance at a time. Where the system has no such signals it never reports one.
+class QSocketNotifier;
+class TerminationPipe;
+
+// The system's requests to end the program (a logout, kill, Ctrl+C) as a Qt signal from the
+// event loop. While one instance lives, these requests no longer end the process by themselves;
+// the previous handling comes back when it goes. One instance at a time. Where the system
+// sends no such requests it never reports one.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -16,7 +19,7 @@ public:
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 
-    // Whether the handlers are in place; false when the pipe could not be made.
+    // Whether the requests are caught; false where the system could not catch them.
     bool isActive() const { return m_notifier != nullptr; }
 
 Q_SIGNALS:
@@ -25,5 +28,6 @@ Q_SIGNALS:
 private:
     void drain();
 
+    std::unique_ptr<TerminationPipe> m_pipe;
     QSocketNotifier *m_notifier = nullptr;
 };

@@ -11,6 +11,3 @@ target_sources(kelvaro_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/windialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windialog.h
 )
-
-# The translation catalogues of both programs.
-include(${CMAKE_CURRENT_LIST_DIR}/../resources/translations/translations.cmake)

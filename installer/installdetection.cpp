@@ -1,5 +1,6 @@
 #include "installdetection.h"
 
+#include "pathcheck.h"
 #include "specialfolders.h"
 #include "uninstallentry.h"
 
@@ -10,13 +11,12 @@ bool isRegisteredUninstaller(const QString &uninstallString, const QString &runn
     const QString registered = UninstallEntry::commandProgram(uninstallString);
     if (registered.isEmpty() || runningProgram.isEmpty())
         return false;
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(registered)
-               .compare(QDir::toNativeSeparators(runningProgram), Qt::CaseInsensitive)
-        == 0;
-#else
+    if (windowsPaths) {
+        return QDir::toNativeSeparators(registered)
+                   .compare(QDir::toNativeSeparators(runningProgram), Qt::CaseInsensitive)
+            == 0;
+    }
     return QDir::cleanPath(registered) == QDir::cleanPath(runningProgram);
-#endif
 }
 
 Installation detectInstallation(

@@ -104,8 +104,8 @@ MyWizard::~MyWizard()
 {
     // After an uninstallation the installer's own copy and its folder go once it has ended;
     // the program folder is still what the job worked on.
-    if (m_state.selfRemovalPending && m_engine)
-        SelfRemoval::run(*m_engine, m_state.programFolder);
+    if (m_state.selfRemovalPending && m_engine && m_platform.scripts)
+        SelfRemoval::run(*m_engine, *m_platform.scripts, m_state.programFolder);
 }
 
 QString MyWizard::refusal(bool otherInstaller, const QOperatingSystemVersion &windowsVersion) const

@@ -123,11 +123,8 @@ bool isValidPosixPath(const QString &path, bool nativeOnly, bool networkAllowed)
 
 bool isValidPath(const QString &path, bool backslashOnly, bool networkAllowed)
 {
-#ifdef Q_OS_WIN
-    return isValidWindowsPath(path, backslashOnly, networkAllowed);
-#else
-    return isValidPosixPath(path, backslashOnly, networkAllowed);
-#endif
+    return windowsPaths ? isValidWindowsPath(path, backslashOnly, networkAllowed)
+                        : isValidPosixPath(path, backslashOnly, networkAllowed);
 }
 
 bool hasDotComponent(const QString &path)
@@ -139,9 +136,7 @@ bool hasDotComponent(const QString &path)
 
 bool isRootFolder(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return path.size() == 3 && path.at(1) == QLatin1Char(':') && path.at(2) == QLatin1Char('/');
-#else
+    if (windowsPaths)
+        return path.size() == 3 && path.at(1) == QLatin1Char(':') && path.at(2) == QLatin1Char('/');
     return path == QLatin1String("/");
-#endif
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Whether the system setup is built for has Windows' path rules (set by the build).
+constexpr bool windowsPaths = KELVARO_WINDOWS_PATHS;
+
 // Whether a folder typed by the user is a usable path on this system; an empty path passes.
 // backslashOnly admits the native separator only. False for anything else.
 bool isValidPath(const QString &path, bool backslashOnly, bool networkAllowed);

@@ -12,24 +12,19 @@ const char *const setupRuleId = "com.ostrafenengineering.kelvaro.setup";
 
 QString companyUrl() { return QStringLiteral(KELVARO_COMPANY_URL); }
 
-// Program files carry no ".exe" outside Windows.
-#ifdef Q_OS_WIN
-#define KELVARO_EXE ".exe"
-#else
-#define KELVARO_EXE ""
-#endif
-
-QStringList setupFiles() { return { QStringLiteral("setup" KELVARO_EXE) }; }
+// The file names as the build makes them (KELVARO_EXE_SUFFIX: ".exe" on Windows, empty
+// elsewhere; a library name is empty where that part is linked into kelvo).
+QStringList setupFiles() { return { QStringLiteral("setup" KELVARO_EXE_SUFFIX) }; }
 
 QStringList programFiles()
 {
-    QStringList files { QStringLiteral("kelvo" KELVARO_EXE), QStringLiteral("kelvo_en.pdf"),
-        QStringLiteral("kelvo_de.pdf") };
-#ifndef Q_OS_WIN
+    QStringList files { QStringLiteral("kelvo" KELVARO_EXE_SUFFIX) };
     // kelvo's windowed part and its update check, loaded from the program folder.
-    files.insert(1, QStringLiteral("libkelvo_gui.so"));
-    files.insert(2, QStringLiteral("libkelvo_update.so"));
-#endif
+    for (const char *library : { KELVARO_GUI_LIBRARY, KELVARO_UPDATE_LIBRARY }) {
+        if (*library)
+            files << QLatin1String(library);
+    }
+    files << QStringLiteral("kelvo_en.pdf") << QStringLiteral("kelvo_de.pdf");
     return files;
 }
 QStringList licenseTexts()

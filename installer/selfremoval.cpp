@@ -2,12 +2,12 @@
 
 #include "installengine.h"
 #include "productinfo.h"
+#include "scriptlauncher.h"
 #include "specialfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUuid>
 
 namespace {
@@ -37,13 +37,33 @@ QString parentOf(const QString &folder, QChar separator)
 
 QString withSlash(const QString &path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
-// The deepest folder that holds both paths (with a final '/'). The Windows script needs none.
-[[maybe_unused]] QString commonFolder(const QString &a, const QString &b)
+// A path in the batch's form, whichever system wrote it.
+QString backslashed(QString path) { return path.replace(u'/', u'\\'); }
+
+// The deepest folder that holds both paths (with a final '/').
+QString commonFolder(const QString &a, const QString &b)
 {
     QString common = withSlash(a);
     while (!common.isEmpty() && !withSlash(b).startsWith(common))
         common = parentOf(common, u'/');
     return common;
+}
+
+// The script's lines in the given form, for the engine's folders.
+QStringList scriptLines(const InstallEngine &engine, ScriptLauncher::Form form,
+    const QString &programFolder, const QString &scriptPath)
+{
+    QString programFiles = engine.folderPath(Csidl::ProgramFilesX86);
+    if (programFiles.isEmpty())
+        programFiles = engine.folderPath(Csidl::ProgramFiles);
+    if (form == ScriptLauncher::Form::Batch) {
+        return SelfRemoval::batchLines(backslashed(withSlash(programFolder)), Product::setupFiles(),
+            backslashed(programFiles), backslashed(scriptPath));
+    }
+    // The system's root holds both the program files and the common data folder.
+    const QStringList stops { programFiles,
+        commonFolder(programFiles, engine.folderPath(Csidl::CommonAppData)) };
+    return SelfRemoval::shellLines(programFolder, Product::setupFiles(), stops, scriptPath);
 }
 
 } // namespace
@@ -121,39 +141,19 @@ QString writeScript(const QString &folder, const QString &suffix,
     return QString();
 }
 
-bool run(const InstallEngine &engine, const QString &programFolder)
+bool run(const InstallEngine &engine, const ScriptLauncher &launcher, const QString &programFolder)
 {
-    const QString temp = QDir::tempPath();
-    QString programFiles = engine.folderPath(Csidl::ProgramFilesX86);
-    if (programFiles.isEmpty())
-        programFiles = engine.folderPath(Csidl::ProgramFiles);
-#ifdef Q_OS_WIN
-    // Started by its full path from the system folder, never one found elsewhere.
-    const QString system = engine.folderPath(Csidl::System);
-    if (system.isEmpty())
-        return false;
-    const QString script = writeScript(temp, QStringLiteral(".bat"), [&](const QString &path) {
-        const QStringList lines
-            = batchLines(QDir::toNativeSeparators(withSlash(programFolder)), Product::setupFiles(),
-                QDir::toNativeSeparators(programFiles), QDir::toNativeSeparators(path));
-        return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toLocal8Bit();
-    });
+    const QString script
+        = writeScript(QDir::tempPath(), launcher.fileSuffix(), [&](const QString &path) {
+              return launcher.content(scriptLines(engine, launcher.form(), programFolder, path));
+          });
     if (script.isEmpty())
         return false;
-    return QProcess::startDetached(system + QLatin1String("cmd.exe"),
-        { QStringLiteral("/c"), QDir::toNativeSeparators(script) }, QDir::toNativeSeparators(temp));
-#else
-    // The system's root holds both the program files and the common data folder.
-    const QStringList stops { programFiles,
-        commonFolder(programFiles, engine.folderPath(Csidl::CommonAppData)) };
-    const QString script = writeScript(temp, QStringLiteral(".sh"), [&](const QString &path) {
-        const QStringList lines = shellLines(programFolder, Product::setupFiles(), stops, path);
-        return QFile::encodeName(lines.join(u'\n') + u'\n');
-    });
-    if (script.isEmpty())
-        return false;
-    return QProcess::startDetached(QStringLiteral("/bin/sh"), { script }, QStringLiteral("/"));
-#endif
+    if (launcher.start(script))
+        return true;
+    // Nothing will run it: no script of ours stays behind.
+    QFile::remove(script);
+    return false;
 }
 
 } // namespace SelfRemoval

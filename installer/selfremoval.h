@@ -7,6 +7,7 @@
 #include <functional>
 
 class InstallEngine;
+class ScriptLauncher;
 
 // How the installer's own copy goes once an uninstallation has ended: it cannot delete its
 // running file, so it leaves a script that deletes the file, the program folder and its
@@ -31,9 +32,9 @@ QStringList shellLines(const QString &programFolder, const QStringList &setupFil
 QString writeScript(const QString &folder, const QString &suffix,
     const std::function<QByteArray(const QString &path)> &contentFor);
 
-// Writes the script for this system into the temporary folder and starts exactly that file,
-// detached. False, and nothing started, when it could not be written or the interpreter is
-// not known.
-bool run(const InstallEngine &engine, const QString &programFolder);
+// Writes the script in the launcher's form into the temporary folder and starts exactly that
+// file, detached. False, and neither a script left nor anything started, when it could not be
+// written or started.
+bool run(const InstallEngine &engine, const ScriptLauncher &launcher, const QString &programFolder);
 
 } // namespace SelfRemoval

@@ -19,6 +19,7 @@
 #include "resourcestrings.h"
 #include "runningprogram.h"
 #include "schemeregistry.h"
+#include "scriptlauncher.h"
 #include "shelllinks.h"
 #include "singleinstance.h"
 #include "specialfolders.h"
@@ -46,6 +47,8 @@ struct Platform
     std::unique_ptr<ShellLinks> links;
     std::unique_ptr<FolderAccess> access;
     std::unique_ptr<PdfAssociation> pdf;
+    // Made after folders, which the Windows one asks for its interpreter.
+    std::unique_ptr<ScriptLauncher> scripts;
     // Null where programs ask for administrator rights themselves.
     std::unique_ptr<AdminLaunch> adminLaunch;
 

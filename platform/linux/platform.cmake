@@ -4,6 +4,11 @@
 add_library(kelvaro_files STATIC ${CMAKE_CURRENT_LIST_DIR}/sharedfolderfiles.cpp)
 target_link_libraries(kelvaro_files PUBLIC kelvaro_platform_api)
 
+# The requests to end the program turned into a descriptor; small, for kelvo's windowed part.
+add_library(kelvaro_termination STATIC ${CMAKE_CURRENT_LIST_DIR}/signalpipe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/signalpipe.h)
+target_link_libraries(kelvaro_termination PUBLIC kelvaro_platform_api)
+
 add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/aclfolderaccess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aclfolderaccess.h
@@ -34,6 +39,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/procrunningprogram.h
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sendfiletransfer.h
+    ${CMAKE_CURRENT_LIST_DIR}/shscriptlauncher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shscriptlauncher.h
     ${CMAKE_CURRENT_LIST_DIR}/systembus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/systembus.h
     ${CMAKE_CURRENT_LIST_DIR}/xdgapplications.cpp

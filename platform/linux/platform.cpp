@@ -13,6 +13,7 @@
 #include "procprocesses.h"
 #include "procrunningprogram.h"
 #include "sendfiletransfer.h"
+#include "shscriptlauncher.h"
 #include "xdgpdfassociation.h"
 
 #include <QDir>
@@ -96,6 +97,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->links = std::make_unique<DesktopEntryLinks>();
     platform->access = std::make_unique<AclFolderAccess>();
     platform->pdf = std::make_unique<XdgPdfAssociation>();
+    platform->scripts = std::make_unique<ShScriptLauncher>();
     // The system's own pkexec, whatever root the product goes below.
     platform->adminLaunch
         = std::make_unique<PolkitAdminLaunch>(root, QStringLiteral("/usr/bin/pkexec"));

@@ -5,6 +5,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/wincore.cmake)
 add_library(kelvaro_files STATIC ${CMAKE_CURRENT_LIST_DIR}/sharedfolderfiles.cpp)
 target_link_libraries(kelvaro_files PUBLIC kelvaro_platform_api PRIVATE kelvaro_wincore)
 
+# Windows sends no termination requests to catch: the null answer alone.
+add_library(kelvaro_termination STATIC ${CMAKE_CURRENT_LIST_DIR}/noterminationpipe.cpp)
+target_link_libraries(kelvaro_termination PUBLIC kelvaro_platform_api)
+
 add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/schemeguid.cpp
@@ -25,6 +29,8 @@ add_library(kelvaro_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/winrunningprogram.h
     ${CMAKE_CURRENT_LIST_DIR}/winschemeregistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winschemeregistry.h
+    ${CMAKE_CURRENT_LIST_DIR}/winscriptlauncher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winscriptlauncher.h
     ${CMAKE_CURRENT_LIST_DIR}/winuninstallregistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winuninstallregistry.h
 )

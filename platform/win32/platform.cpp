@@ -8,6 +8,7 @@
 #include "winresourcestrings.h"
 #include "winrunningprogram.h"
 #include "winschemeregistry.h"
+#include "winscriptlauncher.h"
 #include "winuninstallregistry.h"
 
 namespace {
@@ -43,5 +44,6 @@ std::unique_ptr<Platform> createPlatform()
     platform->links = std::make_unique<WinShellLinks>();
     platform->access = std::make_unique<WinFolderAccess>();
     platform->pdf = std::make_unique<WinPdfAssociation>();
+    platform->scripts = std::make_unique<WinScriptLauncher>(*platform->folders);
     return platform;
 }

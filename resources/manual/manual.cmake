@@ -1,12 +1,14 @@
-# The user's manuals kelvo_en.pdf and kelvo_de.pdf, made beside the kelvo executable, where
-# Help opens them: the Markdown sources of this folder with screenshots of kelvo's own windows,
-# grabbed offscreen in the same build (tools/manualshots) and set as A4 PDF (tools/manualpdf).
+# The user's manuals kelvo_en.pdf and kelvo_de.pdf, made beside the kelvo executable (app/ in
+# the build), where Help opens them: the Markdown sources of this folder with screenshots of
+# kelvo's own windows, grabbed offscreen in the same build (tools/manualshots) into
+# app/manual/<language>/ and set as A4 PDF (tools/manualpdf).
 set(KELVARO_MANUAL_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(KELVARO_MANUAL_OUTPUT_DIR ${PROJECT_BINARY_DIR}/app)
 set(KELVARO_MANUAL_SHOTS mainwindow.png addapp.png editapp.png setup.png traymenu.png)
 set(_kelvaro_manuals)
 
 function(_kelvaro_manual language footer contents subtitle)
-    set(shots_dir ${CMAKE_CURRENT_BINARY_DIR}/manual/${language})
+    set(shots_dir ${KELVARO_MANUAL_OUTPUT_DIR}/manual/${language})
     set(shots)
     foreach(shot ${KELVARO_MANUAL_SHOTS})
         list(APPEND shots ${shots_dir}/${shot})
@@ -21,7 +23,7 @@ function(_kelvaro_manual language footer contents subtitle)
         VERBATIM)
     set(source ${KELVARO_MANUAL_SOURCE_DIR}/kelvo_${language}.md)
     set(cover ${KELVARO_ARTWORK_DIR}/kelvo/program/256.png)
-    set(pdf ${CMAKE_CURRENT_BINARY_DIR}/kelvo_${language}.pdf)
+    set(pdf ${KELVARO_MANUAL_OUTPUT_DIR}/kelvo_${language}.pdf)
     add_custom_command(OUTPUT ${pdf}
         COMMAND ${offscreen} $<TARGET_FILE:manualpdf> --images ${shots_dir} --footer ${footer}
             --contents ${contents} --subtitle ${subtitle} --cover ${cover} ${source} ${pdf}

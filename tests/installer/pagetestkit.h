@@ -7,6 +7,7 @@
 #include "newmsgbox.h"
 #include "platform.h"
 #include "showmessage.h"
+#include "shscriptlauncher.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -16,7 +17,8 @@
 
 // A wizard's platform on fakes below a temporary root: program files in opt/, common data in
 // var/lib/, the running installer in a download folder, the list of installed programs in
-// memory. The wizard takes platform and state.
+// memory; the self-removal's script is run by the real /bin/sh. The wizard takes platform and
+// state.
 struct PageTestKit
 {
     QTemporaryDir dir;
@@ -30,6 +32,7 @@ struct PageTestKit
     NoBlockTransfer &transfer = plantFake<NoBlockTransfer>(platform.transfer);
     FakeUninstallRegistry &registry = plantFake<FakeUninstallRegistry>(platform.uninstall);
     FakeRunningProgram &program = plantFake<FakeRunningProgram>(platform.program);
+    ShScriptLauncher &scripts = plantFake<ShScriptLauncher>(platform.scripts);
 
     PageTestKit()
     {

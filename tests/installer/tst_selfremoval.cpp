@@ -3,6 +3,7 @@
 #include "installengine.h"
 #include "productinfo.h"
 #include "selfremoval.h"
+#include "shscriptlauncher.h"
 #include "specialfolders.h"
 
 #include <QDir>
@@ -10,6 +11,28 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+// A batch launcher that records what it was handed and starts nothing.
+class RecordingLauncher : public ScriptLauncher
+{
+public:
+    bool starts = true;
+    mutable QStringList lines;
+    mutable QString started;
+
+    Form form() const override { return Form::Batch; }
+    QString fileSuffix() const override { return QStringLiteral(".bat"); }
+    QByteArray content(const QStringList &scriptLines) const override
+    {
+        lines = scriptLines;
+        return scriptLines.join(QLatin1String("\r\n")).toUtf8();
+    }
+    bool start(const QString &script) const override
+    {
+        started = script;
+        return starts;
+    }
+};
 
 // The script the uninstaller leaves behind: its lines in both forms, and the Linux one run for
 // real on a temporary tree.
@@ -174,7 +197,7 @@ private Q_SLOTS:
 
         const QByteArray oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temp));
-        const bool started = SelfRemoval::run(engine, folder);
+        const bool started = SelfRemoval::run(engine, ShScriptLauncher(), folder);
         qputenv("TMPDIR", oldTemp);
 
         QCOMPARE(started, tempUsable);
@@ -187,6 +210,45 @@ private Q_SLOTS:
             !QFileInfo::exists(root + QStringLiteral("opt/Ostrafen Engineering")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(entries(temp).isEmpty(), 5000);
         QCOMPARE(entries(root), QStringList({ "opt", "var" }));
+    }
+
+    // The launcher's form picks the lines, with paths in that form, and a script that could
+    // not be started does not stay.
+    void runFollowsTheLauncher_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("started") << true;
+        QTest::newRow("start fails: no script stays") << false;
+    }
+
+    void runFollowsTheLauncher()
+    {
+        QFETCH(bool, starts);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        m_folders.paths = { { Csidl::ProgramFilesX86, QStringLiteral("/r/Program Files (x86)/") } };
+        const InstallEngine engine(engineOn(m_folders, m_transfer));
+        RecordingLauncher launcher;
+        launcher.starts = starts;
+
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.path()));
+        const bool started = SelfRemoval::run(
+            engine, launcher, QStringLiteral("/r/Program Files (x86)/Ostrafen Engineering/kelvo/"));
+        qputenv("TMPDIR", oldTemp);
+
+        QCOMPARE(started, starts);
+        QCOMPARE(QFileInfo(launcher.started).path(), dir.path());
+        QVERIFY(launcher.started.endsWith(QLatin1String(".bat")));
+        const QString program
+            = QStringLiteral("\\r\\Program Files (x86)\\Ostrafen Engineering\\kelvo\\");
+        QCOMPARE(launcher.lines.mid(0, 4),
+            QStringList({ "@echo off", "cd \\", ":repeat",
+                "del \"" + program + Product::setupFiles().first() + "\"" }));
+        QCOMPARE(launcher.lines.last(),
+            "del \"" + QString(launcher.started).replace(u'/', u'\\') + "\"");
+        QCOMPARE(entries(dir.path()),
+            starts ? QStringList { QFileInfo(launcher.started).fileName() } : QStringList());
     }
 };
 

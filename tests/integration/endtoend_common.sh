@@ -1,11 +1,14 @@
 # Sourced by the end-to-end scripts that run the built kelvo against power-profiles-daemon on a
 # private system bus: a work folder removed at exit with every process started into $pids, the
-# daemon's profile read and set, and waiting on conditions. Needs $power_env set and takes the
-# work folder's name prefix as its argument.
+# daemon's profile read and set (within, fail and alive come from tools/desktop-lib.sh). Needs
+# $power_env set and takes the work folder's name prefix as its argument.
 SERVICE=net.hadess.PowerProfiles
 OBJECT=/net/hadess/PowerProfiles
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+# shellcheck source=tools/desktop-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/desktop-lib.sh"
+LOG_FOLDERS=("$work" "$work/bus")
 pids=()
 env_started=0
 cleanup() {
@@ -17,13 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log "$work"/bus/*.log; do
-        [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
 
 property() {
     dbus-send --system --print-reply --reply-timeout=2000 --dest=$SERVICE $OBJECT \
@@ -36,13 +32,6 @@ set_profile() {
         "variant:string:$1" >/dev/null
 }
 is_profile() { [ "$(active_profile)" = "$1" ]; }
-# True while the process runs; a child that ended but was not waited for counts as ended.
-alive() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat:0:1}" != Z ]
-}
 ended() { ! alive "$1"; }
 # Waits for a process that was signalled and takes it off the list, so its id is never
 # signalled again; the status goes to $status.
@@ -52,17 +41,6 @@ reap() {
     wait "$1" 2>/dev/null || status=$?
     for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
     pids=("${kept[@]}")
-}
-# Polls a condition for up to $1 tenths of a second.
-within() {
-    local tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
 }
 
 # The private bus with the daemon, and kelvo's root, runtime and data folders below $work.

@@ -6,29 +6,18 @@
 set -euo pipefail
 kelvo=$1 manager=$2 powerenv=$3
 work=$(mktemp -d /tmp/kelvo-xsmp.XXXXXX)
+# shellcheck source=tools/desktop-lib.sh
+. "$(dirname "$0")/../../tools/desktop-lib.sh"
+LOG_FOLDERS=("$work" "$work/x")
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    desktop_stop "$work/x"
     bash "$powerenv" stop "$work/ppd" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
-    exit 1
-}
-within() {
-    local tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
 
 mkdir "$work/ppd"
 address=$(bash "$powerenv" start "$work/ppd") || fail "no power daemon: $address"
@@ -50,12 +39,8 @@ print("{%s}" % uuid.uuid5(uuid.UUID("6ba7b811-9dad-11d1-80b4-00c04fd430c8"),
     "net.hadess.PowerProfiles/" + sys.argv[1]))' "$1"
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-within 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
+# The display alone: no window manager or tray that could join the session.
+desktop_start "$work/x" --bare || fail "no X display"
 
 # The manager reads its commands from a pipe this script holds open.
 mkfifo "$work/commands"

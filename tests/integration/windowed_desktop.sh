@@ -7,53 +7,19 @@
 set -euo pipefail
 kelvo=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-desktop.XXXXXX")
+# shellcheck source=tools/desktop-lib.sh
+. "$(dirname "$0")/../../tools/desktop-lib.sh"
+LOG_FOLDERS=("$work" "$work/desktop")
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    desktop_stop "$work/desktop"
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
-    exit 1
-}
-# Polls a condition for up to $1 tenths of a second.
-within() {
-    local tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-within 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null; }
-within 100 wm_ready || fail "openbox did not start"
-tray_ready() { xwininfo -root -tree | grep panel >/dev/null; }
-start_tray() {
-    trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 \
-        >>"$work/trayer.log" 2>&1 &
-    pids+=($!)
-}
-# The notification area goes after the window manager; a tray that did not come up is started
-# once more.
-start_tray
-if ! within 50 tray_ready; then
-    start_tray
-    within 100 tray_ready || fail "no notification area"
-fi
+desktop_start "$work/desktop" || fail "no desktop"
 
 export KELVARO_ROOT=$work/root XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 # No power service: the stored schemes count, so the list below makes a normal start.
