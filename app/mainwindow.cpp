@@ -37,6 +37,7 @@ MainWindow::MainWindow(const MainWindowContext &context)
     , m_context(context)
     , apps(context.state.apps)
     , m_engine(std::make_unique<EngineController>(context.state, context.platform))
+    , updates(std::make_unique<UpdateCheck>(context.update, context.platform, updateAnswers()))
 {
     // Started installers keep their download folders; those of earlier runs go now.
     m_context.platform.shell->removeOldDownloads(

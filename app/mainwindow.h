@@ -4,6 +4,7 @@
 #include "iconprovider.h"
 #include "mainwindowcontext.h"
 #include "planlevel.h"
+#include "updatecheck.h"
 #include "windialog.h"
 
 #include <QSessionManager>
@@ -43,7 +44,6 @@ public Q_SLOTS:
     void showMainDlg();
     void about();
     void shutdown(QSessionManager &manager);
-    void downloadCompleted(const QString &fileName);
     void on_exitButton_clicked();
     void on_editButton_clicked();
     void on_addButton_clicked();
@@ -88,14 +88,12 @@ protected:
     AppList &apps;
     std::unique_ptr<EngineController> m_engine;
     TrayIcon *m_tray = nullptr;
-    // The update check's transfers from the first check on; lives as long as the window.
-    std::unique_ptr<UpdateTransfers> download;
+    // Loads its transfers at the first check; lives as long as the window.
+    std::unique_ptr<UpdateCheck> updates;
 
 private:
-    // The update check's transfers, made at the first check: its network, XML and TLS objects
-    // load libraries a window at rest never needs. Null, once the user has been told, when they
-    // cannot be loaded.
-    UpdateTransfers *updateDownload();
+    // What the update check tells and asks, in this window's message boxes.
+    UpdateCheck::Answers updateAnswers();
     // The row's entry of apps; null when the list has none by that name.
     AppEntry *findEntry(const QString &name);
     void fillRow(int row, const AppEntry &entry);

@@ -55,9 +55,9 @@ public:
 class ProbeWindow : public MainWindow
 {
 public:
-    using MainWindow::download;
     using MainWindow::engine;
     using MainWindow::exitConfirmed;
+    using MainWindow::updates;
 
     explicit ProbeWindow(const MainWindowContext &context)
         : MainWindow(context)

@@ -104,7 +104,6 @@ void TestMainWindow::slotsInOrder()
         "showMainDlg()",
         "about()",
         "shutdown(QSessionManager&)",
-        "downloadCompleted(QString)",
         "on_exitButton_clicked()",
         "on_editButton_clicked()",
         "on_addButton_clicked()",
