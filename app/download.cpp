@@ -23,6 +23,8 @@ struct Download::Job
     bool failed = false;
     // For a signature: the installer already stored beside it.
     QString installer;
+    // What execute was given, reported with the file; a signature's is its installer's.
+    QString requested;
     QElapsedTimer started;
     // Owned by the reply, which outlives the job.
     QTimer *deadline = nullptr;
@@ -78,6 +80,7 @@ void Download::execute(const QString &url)
     folder.setAutoRemove(false);
     auto job = std::make_unique<Job>();
     job->folder = folder.path();
+    job->requested = url;
     m_folders.insert(job->folder);
     start(target, std::move(job));
 }
@@ -218,7 +221,7 @@ void Download::downloadFinished(QNetworkReply *reply)
 
     const QString stored = job->file.fileName();
     if (!job->installer.isEmpty()) {
-        Q_EMIT downloadCompleted(job->installer);
+        Q_EMIT downloadCompleted(job->installer, job->requested);
         return;
     }
     const QString name = QFileInfo(stored).fileName();
@@ -227,12 +230,13 @@ void Download::downloadFinished(QNetworkReply *reply)
         auto signature = std::make_unique<Job>();
         signature->folder = job->folder;
         signature->installer = stored;
+        signature->requested = job->requested;
         QUrl url = reply->request().url();
         url.setPath(url.path() + m_settings.signatureSuffix);
         start(url, std::move(signature));
         return;
     }
-    Q_EMIT downloadCompleted(stored);
+    Q_EMIT downloadCompleted(stored, job->requested);
 }
 
 void Download::discard(Job &job)

@@ -51,8 +51,8 @@ public:
     static constexpr qint64 leftFolderAgeSecs = UpdateTransfers::leftFolderAgeSecs;
 
 Q_SIGNALS:
-    // A file has been stored completely; its full path.
-    void downloadCompleted(const QString &filename);
+    // A file has been stored completely; its full path, and the URL execute was given for it.
+    void downloadCompleted(const QString &filename, const QString &requested);
 
 public Q_SLOTS:
     // Starts a GET of the URL and returns at once. Anything but an https URL is ignored.

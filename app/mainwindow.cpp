@@ -1,12 +1,13 @@
 #include "mainwindow.h"
 
+#include "enginecontroller.h"
 #include "mainwindowform.h"
 #include "platform.h"
 #include "schemecatalogue.h"
 #include "settingsstore.h"
 #include "systemuifont.h"
+#include "trayicon.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ MainWindow::MainWindow(const MainWindowContext &context)
     , ui(std::make_unique<MainWindowForm>())
     , m_context(context)
     , apps(context.state.apps)
+    , m_engine(std::make_unique<EngineController>(context.state, context.platform))
+    , updates(std::make_unique<UpdateCheck>(context.update, context.platform, updateAnswers()))
 {
     // Started installers keep their download folders; those of earlier runs go now.
     m_context.platform.shell->removeOldDownloads(
@@ -45,14 +48,13 @@ MainWindow::MainWindow(const MainWindowContext &context)
     adjustSize();
 
     loadSettings();
-    sessionActive = true;
     setFont(systemUiFont(*m_context.platform.host, true));
 
     enum class StartState { ListEmpty, SetupNeeded, Normal };
     StartState start = StartState::SetupNeeded;
     if (validateProfiles()) {
         start = apps.isEmpty() ? StartState::ListEmpty : StartState::Normal;
-        scanEnabled = start == StartState::Normal;
+        m_engine->setChecksAllowed(start == StartState::Normal);
     }
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::shutdown,
@@ -64,21 +66,26 @@ MainWindow::MainWindow(const MainWindowContext &context)
     prepareAppTable();
     fillAppTable();
 
-    buildTray();
+    m_tray = new TrayIcon(m_context.icons, this);
+    connectEngineAndTray();
+    // Before the icon shows: Qt drops balloons of a hidden icon, and the start tells of none.
+    m_engine->start();
+    m_tray->showSchemes(m_context.state.profiles);
+    m_tray->setVisible(true);
     applyButtonIcons(false);
 
     switch (start) {
     case StartState::ListEmpty:
-        showAction->setEnabled(false);
+        m_tray->showWindowState(true);
         break;
     case StartState::SetupNeeded:
-        showAction->setEnabled(false);
+        m_tray->showWindowState(true);
         // Opens over the window once the launch has shown it.
         QTimer::singleShot(0, this, &MainWindow::on_setupButton_clicked);
         break;
     case StartState::Normal:
         showMinimized();
-        startChecks();
+        m_engine->startChecks();
         break;
     }
 }
@@ -86,10 +93,10 @@ MainWindow::MainWindow(const MainWindowContext &context)
 MainWindow::~MainWindow()
 {
     restoreSchemeOnExit();
-    if (m_context.platform.power)
-        m_context.platform.power->setHoldEndedHandler(nullptr);
-    trayIcon->hide();
+    m_tray->setVisible(false);
 }
+
+void MainWindow::restoreSchemeOnExit() { m_engine->restoreSchemeOnExit(); }
 
 bool MainWindow::showButtonIcons() const { return m_context.icons.iconsInButtons(); }
 
@@ -108,8 +115,7 @@ void MainWindow::showMainDlg()
     activateWindow();
     raise();
     setFocus(Qt::OtherFocusReason);
-    showAction->setEnabled(false);
-    minimizeAction->setEnabled(true);
+    m_tray->showWindowState(true);
 }
 
 void MainWindow::reject() { close(); }
@@ -136,8 +142,7 @@ void MainWindow::changeEvent(QEvent *event)
         if (windowState() & Qt::WindowMinimized) {
             if (m_context.notificationArea())
                 QTimer::singleShot(0, this, &QWidget::hide);
-            showAction->setEnabled(true);
-            minimizeAction->setEnabled(false);
+            m_tray->showWindowState(false);
         } else if (isVisible() || m_context.restoreThroughWindowState) {
             showMainDlg();
         }
@@ -157,8 +162,7 @@ void MainWindow::applyButtonIcons(bool relayout)
         if (relayout)
             all[i]->updateGeometry();
     }
-    aboutAction->setIcon(on ? m_context.icons.icon(IconId::Info) : QIcon());
-    exitAction->setIcon(on ? m_context.icons.icon(IconId::Exit) : QIcon());
+    m_tray->applyMenuIcons();
 }
 
 QList<QAbstractButton *> MainWindow::buttons() const

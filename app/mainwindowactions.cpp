@@ -4,8 +4,11 @@
 #include "mainwindow.h"
 
 #include "dialogrunner.h"
+#include "enginecontroller.h"
+#include "kelvostate.h"
 #include "mainwindowform.h"
 #include "platform.h"
+#include "trayicon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,10 +69,8 @@ void MainWindow::on_addButton_clicked()
             apps.append(entry);
             saveSettings();
             updateAddButton();
-            scanEnabled = validateProfiles();
-            if (!scanEnabled)
-                stopChecks();
-            startChecks();
+            m_engine->setChecksAllowed(validateProfiles());
+            m_engine->startChecks();
         } else {
             table->selectRow(found.first()->row());
         }
@@ -95,10 +96,8 @@ void MainWindow::on_deleteButton_clicked()
                 --row;
             if (row >= 0)
                 table->selectRow(row);
-            if (apps.isEmpty() || !validateProfiles()) {
-                scanEnabled = false;
-                stopChecks();
-            }
+            if (apps.isEmpty() || !validateProfiles())
+                m_engine->setChecksAllowed(false);
         }
     }
     table->setFocus(Qt::OtherFocusReason);
@@ -108,18 +107,19 @@ void MainWindow::on_setupButton_clicked()
 {
     if (m_context.dialogs.setup(this)) {
         saveSettings();
-        updateTrayMenu();
+        m_engine->profilesChanged();
+        m_tray->showSchemes(m_context.state.profiles);
         if (!apps.isEmpty())
-            scanEnabled = true;
+            m_engine->setChecksAllowed(true);
         // The level in force takes its new scheme now, not at its next change: after the first
         // Setup nothing else would apply Green.
-        if (currentLevel <= Level::Red)
-            applyLevel(currentLevel, QString());
+        if (m_engine->level() <= Level::Red)
+            m_engine->applyLevel(m_engine->level());
         // Restarted so that a new interval takes effect.
-        stopChecks();
-        startChecks();
+        m_engine->stopChecks();
+        m_engine->startChecks();
         applyButtonIcons(true);
-        setTrayIcon(currentLevel);
+        m_tray->showLevel(m_engine->level());
         // The pictures follow a new theme.
         for (int row = 0; row < ui->appList->rowCount(); ++row)
             setLevelCell(row, levelOfRow(row));

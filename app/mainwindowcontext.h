@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updatetransfers.h"
+#include "updatecheck.h"
 
 #include <QLocale>
 #include <QString>
@@ -33,15 +33,6 @@ struct MainWindowContext
     bool restoreThroughWindowState;
     // The system's locale (not the program's default): the manual is chosen by its language.
     std::function<QLocale()> systemLocale;
-    // Where the update check asks and what it accepts: the description's https URL from the
-    // build's update host, the caps, and the TLS trust: empty for the system's. The trust is
-    // made at the first check: any TLS object loads the TLS libraries, which a window at rest
-    // never needs.
-    struct UpdateCheck
-    {
-        QString descriptionUrl;
-        DownloadLimits limits;
-        std::function<QSslConfiguration()> ssl;
-    };
-    UpdateCheck update;
+    // Where the update check asks (the build's update host) and what it accepts.
+    UpdateCheck::Source update;
 };

@@ -22,9 +22,9 @@ public:
         downloads.signatureSuffix = settings.signatureSuffix;
         m_download.setSettings(downloads);
         QObject::connect(&m_download, &Download::downloadCompleted, &m_download,
-            [completed = settings.completed](const QString &fileName) {
+            [completed = settings.completed](const QString &fileName, const QString &url) {
                 if (completed)
-                    completed(fileName);
+                    completed(fileName, url);
             });
     }
 

@@ -41,8 +41,9 @@ public:
         std::function<QSslConfiguration()> ssl;
         std::function<bool(const QString &fileName)> isInstaller;
         QString signatureSuffix;
-        // Each file stored completely, by its full path; called from the event loop.
-        std::function<void(const QString &fileName)> completed;
+        // Each file stored completely, by its full path, with the URL execute was given for it;
+        // called from the event loop.
+        std::function<void(const QString &fileName, const QString &url)> completed;
     };
 
     virtual ~UpdateTransfers() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogrunner.h"
+#include "enginecontroller.h"
 #include "fakedesktopshell.h"
 #include "fakehostfacts.h"
 #include "fakeplatform.h"
@@ -49,18 +50,20 @@ public:
     }
 };
 
-// The main window with its engine state readable and its tray balloons recorded as
-// "title|text|icon|milliseconds".
+// The main window with its engine readable, its checks counted and its tray balloons recorded
+// as "title|text|icon|milliseconds".
 class ProbeWindow : public MainWindow
 {
 public:
-    using MainWindow::currentLevel;
-    using MainWindow::download;
+    using MainWindow::engine;
     using MainWindow::exitConfirmed;
-    using MainWindow::MainWindow;
-    using MainWindow::manualLevel;
-    using MainWindow::scanEnabled;
-    using MainWindow::scanTimerId;
+    using MainWindow::updates;
+
+    explicit ProbeWindow(const MainWindowContext &context)
+        : MainWindow(context)
+    {
+        engine().installEventFilter(this);
+    }
 
     int checkTicks = 0;
     QStringList balloons;
@@ -72,11 +75,12 @@ protected:
         balloons << QStringLiteral("%1|%2|%3|%4").arg(title, text).arg(icon).arg(milliseconds);
     }
 
-    void timerEvent(QTimerEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->timerId() == scanTimerId)
+        if (watched == &engine() && event->type() == QEvent::Timer
+            && static_cast<QTimerEvent *>(event)->timerId() == engine().checkTimerId())
             ++checkTicks;
-        MainWindow::timerEvent(event);
+        return MainWindow::eventFilter(watched, event);
     }
 };
 
@@ -201,9 +205,9 @@ public:
     // One tick of the check timer, as Qt delivers it.
     void check()
     {
-        QVERIFY2(window->scanTimerId != 0, "no check timer runs");
-        QTimerEvent tick(window->scanTimerId);
-        QCoreApplication::sendEvent(window.get(), &tick);
+        QVERIFY2(window->engine().checking(), "no check timer runs");
+        QTimerEvent tick(window->engine().checkTimerId());
+        QCoreApplication::sendEvent(&window->engine(), &tick);
     }
 
     void writeControlFile(const QByteArray &text)

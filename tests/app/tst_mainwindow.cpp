@@ -99,15 +99,11 @@ void TestMainWindow::slotsInOrder()
             QFAIL("MainWindow declares no signals");
     }
     const QStringList expected = {
-        "trayActivation(QSystemTrayIcon::ActivationReason)",
+        "trayActivation()",
         "trayMessageClicked()",
-        "clickedRed()",
-        "clickedOrange()",
-        "clickedBlue()",
         "showMainDlg()",
         "about()",
         "shutdown(QSessionManager&)",
-        "downloadCompleted(QString)",
         "on_exitButton_clicked()",
         "on_editButton_clicked()",
         "on_addButton_clicked()",
@@ -169,7 +165,7 @@ void TestMainWindow::startStates()
     QCOMPARE(bench.action("showAction")->isEnabled(), showEnabled);
     QCOMPARE(bench.action("minimizeAction")->isEnabled(), minimizeEnabled);
     QCOMPARE(bench.dialogs.calls, dialogs);
-    QCOMPARE(window->scanTimerId != 0, checking);
+    QCOMPARE(window->engine().checking(), checking);
 }
 
 void TestMainWindow::tableShowsTheFileSorted()
@@ -372,7 +368,7 @@ void TestMainWindow::checkIntervalOfZeroDoesNotSpin()
     MainWindowBench bench;
     bench.writeIni(namedApps({ QStringLiteral("game.exe") }), kGreen, 0);
     ProbeWindow *window = bench.open();
-    QVERIFY(window->scanTimerId != 0);
+    QVERIFY(window->engine().checking());
     QTest::qWait(300);
     QCOMPARE(window->checkTicks, 0);
 }

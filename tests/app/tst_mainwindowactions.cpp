@@ -129,11 +129,11 @@ void TestMainWindowActions::addStartsTheChecks()
         return true;
     };
     ProbeWindow *window = bench.open();
-    QVERIFY(window->scanTimerId == 0);
+    QVERIFY(!window->engine().checking());
     bench.button("addButton")->click();
     QCOMPARE(bench.rowNames(), QStringList { "game.exe" });
-    QCOMPARE(window->scanEnabled, checking);
-    QCOMPARE(window->scanTimerId != 0, checking);
+    QCOMPARE(window->engine().checksAllowed(), checking);
+    QCOMPARE(window->engine().checking(), checking);
 }
 
 // The file holds 255 entries; a 256th would be saved and lost at the next start.
@@ -245,7 +245,7 @@ void TestMainWindowActions::deleteEntry()
     MainWindowBench bench;
     bench.writeIni(namedApps(listed));
     ProbeWindow *window = bench.open();
-    QVERIFY(window->scanTimerId != 0);
+    QVERIFY(window->engine().checking());
     bench.table()->selectRow(row);
     QuestionLog log;
     {
@@ -261,7 +261,7 @@ void TestMainWindowActions::deleteEntry()
     stored.sort();
     QCOMPARE(stored, rows);
     QCOMPARE(bench.storedHasApplications(), !rows.isEmpty());
-    QCOMPARE(window->scanTimerId != 0, checking);
+    QCOMPARE(window->engine().checking(), checking);
 }
 
 void TestMainWindowActions::deleteQuestionShowsTheNameAsWritten()
@@ -302,7 +302,7 @@ void TestMainWindowActions::setupAccepted()
     QCOMPARE(bench.stored(QStringLiteral("Refresh")).toInt(), 10);
     QCOMPARE(bench.stored(QStringLiteral("GUI/Icons")).toString(), QStringLiteral("no"));
     QCOMPARE(bench.stored(QStringLiteral("GUI/Style")).toString(), QStringLiteral("Classic"));
-    QVERIFY(window->scanTimerId != 0);
+    QVERIFY(window->engine().checking());
     // The buttons lose their pictures; the table keeps its own, in the new theme.
     for (const char *name : { "editButton", "addButton", "deleteButton", "setupButton",
              "powerOptions", "helpButton", "exitButton" })
@@ -321,10 +321,10 @@ void TestMainWindowActions::setupCancelled()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     ProbeWindow *window = bench.open();
-    const int timer = window->scanTimerId;
+    const int timer = window->engine().checkTimerId();
     bench.button("setupButton")->click();
     QCOMPARE(bench.dialogs.calls, QStringList { "setup" });
-    QCOMPARE(window->scanTimerId, timer);
+    QCOMPARE(window->engine().checkTimerId(), timer);
     QVERIFY(!bench.button("addButton")->icon().isNull());
     bench.state.settings->syncShared();
     QVERIFY(file.seek(0));

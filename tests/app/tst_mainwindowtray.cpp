@@ -85,7 +85,7 @@ void TestMainWindowTray::menuEntries()
 
     // A disabled level entry cannot force its level.
     entries[0]->trigger();
-    QCOMPARE(window->manualLevel, PlanLevel(0));
+    QCOMPARE(window->engine().manualLevel(), PlanLevel(0));
 }
 
 void TestMainWindowTray::picturePerLevel_data()

@@ -258,7 +258,7 @@ void TestUpdate::check(MainWindowBench &bench, const QString &descriptionPath, b
             box->button(QMessageBox::Ok)->click();
     });
     window->about();
-    QTRY_COMPARE_WITH_TIMEOUT(window->download->pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->updates->pending(), 0, 20000);
     // The window closes from the event loop.
     QTest::qWait(50);
 }
@@ -358,20 +358,27 @@ void TestUpdate::offerDeclined()
 void TestUpdate::upToDate_data()
 {
     QTest::addColumn<QString>("version");
-    QTest::newRow("equal") << "2.00";
-    QTest::newRow("older") << "1.95";
+    QTest::addColumn<QString>("path"); // the description URL's path
+    QTest::newRow("equal") << "2.00"
+                           << "pad/kelvo.xml";
+    QTest::newRow("older") << "1.95"
+                           << "pad/kelvo.xml";
+    // What was asked for at the description's URL is the description, whatever its name.
+    QTest::newRow("description by another name") << "2.00"
+                                                 << "pad/current";
 }
 
 void TestUpdate::upToDate()
 {
     QFETCH(QString, version);
-    serve("pad/kelvo.xml", padText(version, httpsUrl("download/setup")));
+    QFETCH(QString, path);
+    serve(path, padText(version, httpsUrl("download/setup")));
     Answers answers(QMessageBox::Close);
     MainWindowBench bench;
-    check(bench, "pad/kelvo.xml");
+    check(bench, path);
 
     QCOMPARE(answers.shown, QStringList { upToDateText });
-    QCOMPARE(requests(), QStringList { "https GET /pad/kelvo.xml" });
+    QCOMPARE(requests(), QStringList { "https GET /" + path });
     QCOMPARE(leftOver(bench), QStringList());
 }
 
@@ -493,6 +500,8 @@ void TestUpdate::otherFile_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("ZIP file") << "download/kelvo.zip";
     QTest::newRow("folder URL") << "download/";
+    // An installer named like the description is no second description to offer from.
+    QTest::newRow("named like the description") << "download/kelvo.xml";
 }
 
 void TestUpdate::otherFile()
@@ -502,6 +511,7 @@ void TestUpdate::otherFile()
     serve("download/kelvo.zip", "PK\x03\x04");
     // The folder URL finds a file named like the folder's default page.
     serve("download/index", "x");
+    serve("download/kelvo.xml", padText("2.10", httpsUrl("download/kelvo.xml")));
     Answers answers(QMessageBox::Yes);
     MainWindowBench bench;
     check(bench, "pad/kelvo.xml");
