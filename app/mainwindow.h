@@ -37,13 +37,19 @@ public:
     void restoreSchemeOnExit();
 
 public Q_SLOTS:
-    // A click on the tray icon shows the window, or sends it away.
-    void trayActivation();
+    // A single click on the tray icon shows the window, or sends it away.
+    void trayActivation(QSystemTrayIcon::ActivationReason reason);
     void trayMessageClicked();
+    // The tray's level entries: force the level, or end forcing it.
+    void clickedRed();
+    void clickedOrange();
+    void clickedBlue();
     // Brings the window to the front, out of the notification area or the minimized state.
     void showMainDlg();
     void about();
     void shutdown(QSessionManager &manager);
+    // A file the update check's transfers stored, taken for what was asked for at its name.
+    void downloadCompleted(const QString &fileName);
     void on_exitButton_clicked();
     void on_editButton_clicked();
     void on_addButton_clicked();

@@ -36,6 +36,12 @@ void MainWindow::about()
         ui->appList->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::downloadCompleted(const QString &fileName)
+{
+    if (updates)
+        updates->fileArrived(fileName);
+}
+
 UpdateCheck::Answers MainWindow::updateAnswers()
 {
     UpdateCheck::Answers answers;

@@ -25,12 +25,19 @@ void MainWindow::connectEngineAndTray()
         fillAppTable();
     });
 
-    connect(tray, &TrayIcon::levelRequested, engine, &EngineController::setManualLevel);
+    connect(tray, &TrayIcon::levelRequested, this, [this](PlanLevel level) {
+        if (level == Level::Red)
+            clickedRed();
+        else if (level == Level::Orange)
+            clickedOrange();
+        else
+            clickedBlue();
+    });
     connect(tray, &TrayIcon::showRequested, this, &MainWindow::showMainDlg);
     connect(tray, &TrayIcon::minimizeRequested, this, &QWidget::showMinimized);
     connect(tray, &TrayIcon::aboutRequested, this, &MainWindow::about);
     connect(tray, &TrayIcon::exitRequested, this, &MainWindow::on_exitButton_clicked);
-    connect(tray, &TrayIcon::triggered, this, &MainWindow::trayActivation);
+    connect(tray, &TrayIcon::activated, this, &MainWindow::trayActivation);
     connect(tray, &TrayIcon::messageClicked, this, &MainWindow::trayMessageClicked);
 }
 
@@ -40,10 +47,11 @@ void MainWindow::showTrayMessage(
     m_tray->showMessage(title, text, icon, milliseconds);
 }
 
-void MainWindow::trayActivation()
+void MainWindow::trayActivation(QSystemTrayIcon::ActivationReason reason)
 {
-    // Away from the console the icon shows no level and answers nothing.
-    if (m_engine->level() == Level::NoLevel)
+    // Qt opens the menu itself; double and middle clicks do nothing. Away from the console the
+    // icon shows no level and answers nothing.
+    if (reason != QSystemTrayIcon::Trigger || m_engine->level() == Level::NoLevel)
         return;
     // A withdrawn window may no longer report itself minimized.
     if (!isVisible() || isMinimized())
@@ -60,5 +68,11 @@ void MainWindow::trayMessageClicked()
         showMainDlg();
     on_setupButton_clicked();
 }
+
+void MainWindow::clickedRed() { m_engine->setManualLevel(Level::Red); }
+
+void MainWindow::clickedOrange() { m_engine->setManualLevel(Level::Orange); }
+
+void MainWindow::clickedBlue() { m_engine->setManualLevel(Level::Blue); }
 
 void MainWindow::shutdown(QSessionManager &) { restoreSchemeOnExit(); }

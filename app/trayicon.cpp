@@ -46,11 +46,7 @@ TrayIcon::TrayIcon(IconProvider &icons, QWidget *window)
     connect(m_minimize, &QAction::triggered, this, &TrayIcon::minimizeRequested);
     connect(m_about, &QAction::triggered, this, &TrayIcon::aboutRequested);
     connect(m_exit, &QAction::triggered, this, &TrayIcon::exitRequested);
-    connect(m_icon, &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                Q_EMIT triggered();
-        });
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     connect(m_icon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
 }
 

@@ -44,8 +44,8 @@ Q_SIGNALS:
     void minimizeRequested();
     void aboutRequested();
     void exitRequested();
-    // A single click on the icon.
-    void triggered();
+    // Any click on the icon; the window takes single clicks only.
+    void activated(QSystemTrayIcon::ActivationReason reason);
     void messageClicked();
 
 private:

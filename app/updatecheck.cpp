@@ -69,6 +69,20 @@ void UpdateCheck::completed(const QString &fileName, const QString &url)
     m_transfers->release(fileName);
 }
 
+void UpdateCheck::fileArrived(const QString &fileName)
+{
+    if (!m_transfers)
+        return;
+    const QString name = QFileInfo(fileName).fileName();
+    for (const auto &[url, what] : std::as_const(m_asked)) {
+        if (QUrl(url).fileName() == name) {
+            completed(fileName, url);
+            return;
+        }
+    }
+    m_transfers->release(fileName);
+}
+
 void UpdateCheck::descriptionArrived(const QString &fileName)
 {
     const PadInfo pad = m_transfers->readDescription(fileName);

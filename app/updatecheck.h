@@ -45,6 +45,9 @@ public:
     ~UpdateCheck();
 
     void start();
+    // A stored file reported without its URL: taken for the request still open whose URL
+    // ends in the file's name; released when there is none.
+    void fileArrived(const QString &fileName);
     // The transfers still running.
     int pending() const;
 

@@ -99,11 +99,15 @@ void TestMainWindow::slotsInOrder()
             QFAIL("MainWindow declares no signals");
     }
     const QStringList expected = {
-        "trayActivation()",
+        "trayActivation(QSystemTrayIcon::ActivationReason)",
         "trayMessageClicked()",
+        "clickedRed()",
+        "clickedOrange()",
+        "clickedBlue()",
         "showMainDlg()",
         "about()",
         "shutdown(QSessionManager&)",
+        "downloadCompleted(QString)",
         "on_exitButton_clicked()",
         "on_editButton_clicked()",
         "on_addButton_clicked()",
