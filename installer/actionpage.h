@@ -1,7 +1,7 @@
 #pragma once
 
+#include "actionpageform.h"
 #include "installjob.h"
-#include "page2form.h"
 #include "setupcontext.h"
 
 #include <QValidator>
@@ -46,7 +46,7 @@ public:
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
 
     // The form's widgets, for the wizard's tests.
-    const Page2Form &form() const { return m_form; }
+    const ActionPageForm &form() const { return m_form; }
 
 public Q_SLOTS:
     void prgmDirChanged(const QString &text);
@@ -62,6 +62,6 @@ private:
     void showStatus(const QString &heading, const InstallJob::Status &status);
 
     const SetupContext m_context;
-    Page2Form m_form;
+    ActionPageForm m_form;
     FolderChooser m_chooseFolder;
 };

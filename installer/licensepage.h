@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page1form.h"
+#include "licensepageform.h"
 #include "setupcontext.h"
 
 #include <QWizardPage>
@@ -18,9 +18,9 @@ public:
     void initializePage() override;
 
     // The form's widgets, for the wizard's tests.
-    const Page1Form &form() const { return m_form; }
+    const LicensePageForm &form() const { return m_form; }
 
 private:
     const SetupContext m_context;
-    Page1Form m_form;
+    LicensePageForm m_form;
 };

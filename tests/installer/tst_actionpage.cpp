@@ -95,7 +95,7 @@ private Q_SLOTS:
         readyForJob().fails = accessRefused;
         MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
-        const Page2Form &form = actionPage(wizard)->form();
+        const ActionPageForm &form = actionPage(wizard)->form();
         if (!headingShown)
             form.title2->setText(QStringLiteral("Kelvaro"));
         QList<int> progress;
@@ -201,7 +201,7 @@ private Q_SLOTS:
             m_kit->install(version, command.replace(QLatin1Char('@'), m_kit->root));
         MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
-        const Page2Form &form = actionPage(wizard)->form();
+        const ActionPageForm &form = actionPage(wizard)->form();
 
         QCOMPARE(form.title2->text(), text);
         QCOMPARE(form.progress->value(), 0);
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
-        const Page2Form &form = actionPage(wizard)->form();
+        const ActionPageForm &form = actionPage(wizard)->form();
         QCOMPARE(form.appDir->text(),
             native(m_kit->root + QLatin1String("opt/Ostrafen Engineering/kelvo/")));
         QCOMPARE(form.dataDir->text(),
@@ -241,7 +241,7 @@ private Q_SLOTS:
     {
         MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
-        const Page2Form &form = actionPage(wizard)->form();
+        const ActionPageForm &form = actionPage(wizard)->form();
         form.appDir->setText(native(m_kit->root + QLatin1String("opt/")));
         form.appDir->end(false);
         const QString data = m_kit->root + QLatin1String("var/lib/");
@@ -505,7 +505,7 @@ private Q_SLOTS:
         m_kit->install(QStringLiteral("2.10"), m_kit->root + QLatin1String("opt/k/setup"));
         MyWizard wizard(m_kit->platform, m_kit->state);
         open(wizard);
-        const Page2Form &form = actionPage(wizard)->form();
+        const ActionPageForm &form = actionPage(wizard)->form();
         QCOMPARE(form.title2->text(),
             QStringLiteral("» Anwendungsversionskonflikt «\nDie installierte Anwendung Version "
                            "2.10 ist aktueller als diese Version (2.00).\nBitte deinstallieren Sie "

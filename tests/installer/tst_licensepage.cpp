@@ -157,7 +157,7 @@ private Q_SLOTS:
     {
         MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
-        const Page1Form &form = licensePage(wizard)->form();
+        const LicensePageForm &form = licensePage(wizard)->form();
         const int scale = wizard.look().displayScale;
         QCOMPARE(form.logo->pixmap().size(), QSize(923 * scale / 427, 300 * scale / 427));
         if (scale == 100)
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
         MyWizard wizard(m_kit->platform, m_kit->state);
         wizard.show();
-        const Page1Form &form = licensePage(wizard)->form();
+        const LicensePageForm &form = licensePage(wizard)->form();
         const QString text = form.license->toPlainText();
         if (german) {
             QVERIFY(text.contains(QStringLiteral("Lizenzvereinbarung")));

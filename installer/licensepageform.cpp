@@ -1,4 +1,4 @@
-#include "page1form.h"
+#include "licensepageform.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-void Page1Form::setupUi(QWidget *page)
+void LicensePageForm::setupUi(QWidget *page)
 {
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("Page1"));
@@ -67,7 +67,7 @@ void Page1Form::setupUi(QWidget *page)
     QMetaObject::connectSlotsByName(page);
 }
 
-void Page1Form::retranslateUi(QWidget *)
+void LicensePageForm::retranslateUi(QWidget *)
 {
     agreed->setText(QCoreApplication::translate(
         "Page1", "&Yes, I have read and agreed to the license agreement"));

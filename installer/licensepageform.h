@@ -10,7 +10,7 @@ class QVBoxLayout;
 class QWidget;
 
 // The licence page's widgets: title and logo, the licence text and the agreement box.
-struct Page1Form
+struct LicensePageForm
 {
     QVBoxLayout *verticalLayout = nullptr;
     QHBoxLayout *horizontalLayout = nullptr;

@@ -1,4 +1,4 @@
-#include "page2form.h"
+#include "actionpageform.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -28,7 +28,7 @@ QSpacerItem *fixedSpacer(int side)
 
 } // namespace
 
-void Page2Form::setupUi(QWidget *page)
+void ActionPageForm::setupUi(QWidget *page)
 {
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("Page2"));
@@ -111,7 +111,7 @@ void Page2Form::setupUi(QWidget *page)
     QMetaObject::connectSlotsByName(page);
 }
 
-void Page2Form::retranslateUi(QWidget *)
+void ActionPageForm::retranslateUi(QWidget *)
 {
     appDirTitle->setText(QCoreApplication::translate("Page2", "&Application Program Folder:"));
     browseButton->setText(QCoreApplication::translate("Page2", "&Browse..."));

@@ -13,7 +13,7 @@ class QWidget;
 
 // The action page's widgets: title and logo, what will happen, the two folders and the
 // progress bar.
-struct Page2Form
+struct ActionPageForm
 {
     QVBoxLayout *verticalLayout = nullptr;
     QHBoxLayout *horizontalLayout = nullptr;
