@@ -105,19 +105,19 @@ PlanLevel chooseLevel(PlanLevel floor, const AppList &apps, const QStringList &n
     return chooseAmong(floor, apps, running, foregroundName, winner);
 }
 
-int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
+std::optional<PlanLevel> checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
     const QString &dataFolder, const ProfileTable &profiles, const AppList &apps, QString *winner)
 {
     if (!processes)
-        return -1;
+        return std::nullopt;
     QList<ProcessInfo> snapshot;
     if (!processes->snapshot(&snapshot))
-        return -1;
+        return std::nullopt;
     QStringList names;
     QSet<QString> running;
     uniqueNames(snapshot, &names, &running);
     if (names.isEmpty())
-        return -1;
+        return std::nullopt;
     const PlanLevel floor = floorLevel(dataFolder, profiles);
     // Asking the display costs a round trip to its server at every check; most checks have no
     // foreground-only application running that could win.

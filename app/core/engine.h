@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class ForegroundWindow;
 class ProcessList;
@@ -30,10 +31,10 @@ PlanLevel floorLevel(const QString &dataFolder, const ProfileTable &profiles);
 PlanLevel chooseLevel(PlanLevel floor, const AppList &apps, const QStringList &names,
     const QString &foregroundName, QString *winner = nullptr);
 
-// One check without the session test: the chosen level, or -1 when the snapshot failed or
+// One check without the session test: the chosen level, or none when the snapshot failed or
 // listed nothing (the level then stays); winner as for chooseLevel. The foreground window is
 // asked only when a foreground-only application runs that could raise the level.
-int checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
+std::optional<PlanLevel> checkLevel(const ProcessList *processes, ForegroundWindow *foreground,
     const QString &dataFolder, const ProfileTable &profiles, const AppList &apps,
     QString *winner = nullptr);
 

@@ -186,8 +186,8 @@ void EngineController::check()
         return;
     }
     QString winner;
-    const int level = checkLevel(m_platform.processes.get(), m_platform.foreground.get(),
-        m_state.dataFolder, m_state.profiles, m_state.apps, &winner);
-    if (level >= 0)
-        setLevel(PlanLevel(level), winner);
+    const std::optional<PlanLevel> level = checkLevel(m_platform.processes.get(),
+        m_platform.foreground.get(), m_state.dataFolder, m_state.profiles, m_state.apps, &winner);
+    if (level)
+        setLevel(*level, winner);
 }

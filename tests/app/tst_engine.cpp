@@ -186,7 +186,9 @@ void TestEngine::choice()
     FakeForegroundWindow foreground;
     foreground.pid = foregroundIndex < 0 ? 0 : list.processes[foregroundIndex].pid;
 
-    QCOMPARE(checkLevel(&list, &foreground, dataFolder, profiles, appsOf(apps)), level);
+    const std::optional<PlanLevel> checked
+        = checkLevel(&list, &foreground, dataFolder, profiles, appsOf(apps));
+    QCOMPARE(checked ? int(*checked) : -1, level); // -1: none, the level stays
     QCOMPARE(foreground.asked, asksForeground ? 1 : 0);
 }
 
