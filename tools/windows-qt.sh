@@ -5,10 +5,17 @@
 # unpacks the team's archive from ../shared/windows-qt/ when its checksum matches and every DLL in
 # it reads as a sound PE file, else builds qtbase from Debian's source package (1-2 hours on two
 # cores). Prints the Qt folder.
-#   tools/windows-qt.sh [x86_64|i686]
+#   tools/windows-qt.sh [--cached] [x86_64|i686]
+# --cached: only prints the folder when the cache is complete; exit code 1, building nothing,
+# when it is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+cached_only=0
+if [ "${1:-}" = "--cached" ]; then
+    cached_only=1
+    shift
+fi
 arch=${1:-x86_64}
 case $arch in x86_64 | i686) ;; *) echo "windows-qt: no target $arch (x86_64 or i686)" >&2; exit 2 ;; esac
 version=6.4.2
@@ -23,6 +30,7 @@ if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
+[ "$cached_only" = 0 ] || exit 1
 
 # Every DLL must read as a PE file with its imports: a damaged one links, then crashes the loader.
 sound() {
