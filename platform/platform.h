@@ -13,6 +13,7 @@
 #include "hostfacts.h"
 #include "installerlock.h"
 #include "installertrust.h"
+#include "notificationarea.h"
 #include "pdfassociation.h"
 #include "powerswitch.h"
 #include "processlist.h"
@@ -60,6 +61,8 @@ struct Platform
     std::unique_ptr<ConsoleSession> session;
     std::unique_ptr<DesktopShell> shell;
     std::unique_ptr<InstallerTrust> trust;
+    // Null where a tray icon can always be made at once.
+    std::unique_ptr<NotificationArea> notificationArea;
 };
 
 // The implementation for the operating system this program was built for (library

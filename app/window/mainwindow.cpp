@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -67,6 +68,15 @@ MainWindow::MainWindow(const MainWindowContext &context)
     fillAppTable();
 
     m_tray = new TrayIcon(m_context.icons, this);
+    // A desktop whose notification area comes late gets the icon then: one made earlier would
+    // never show there.
+    if (NotificationArea *area = m_context.platform.notificationArea.get(); area && !area->ready())
+        area->whenReady([tray = QPointer<TrayIcon>(m_tray)] {
+            if (tray)
+                tray->attach();
+        });
+    else
+        m_tray->attach();
     connectEngineAndTray();
     // Before the icon shows: Qt drops balloons of a hidden icon, and the start tells of none.
     m_engine->start();
@@ -140,7 +150,9 @@ void MainWindow::changeEvent(QEvent *event)
         ui->retranslateUi(this);
     } else if (event->type() == QEvent::WindowStateChange) {
         if (windowState() & Qt::WindowMinimized) {
-            if (m_context.notificationArea())
+            // Asked only once the icon exists: Qt's answer before that would stand for the
+            // process's whole life.
+            if (m_tray->attached() && m_context.notificationArea())
                 QTimer::singleShot(0, this, &QWidget::hide);
             m_tray->showWindowState(false);
         } else if (isVisible() || m_context.restoreThroughWindowState) {

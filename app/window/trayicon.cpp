@@ -13,11 +13,8 @@ TrayIcon::TrayIcon(IconProvider &icons, QWidget *window)
     : QObject(window)
     , m_icons(icons)
 {
-    m_icon = new QSystemTrayIcon(icons.icon(IconId::StatusOff), this);
-    m_icon->setObjectName(QStringLiteral("trayIcon"));
     m_menu = new QMenu(window);
     m_menu->setObjectName(QStringLiteral("trayMenu"));
-    m_icon->setContextMenu(m_menu);
     const auto entry = [this](const char *name, const QString &text) {
         auto *action = new QAction(text, m_menu);
         action->setObjectName(QLatin1String(name));
@@ -46,15 +43,35 @@ TrayIcon::TrayIcon(IconProvider &icons, QWidget *window)
     connect(m_minimize, &QAction::triggered, this, &TrayIcon::minimizeRequested);
     connect(m_about, &QAction::triggered, this, &TrayIcon::aboutRequested);
     connect(m_exit, &QAction::triggered, this, &TrayIcon::exitRequested);
-    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
-    connect(m_icon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
 }
 
-TrayIcon::~TrayIcon() { m_icon->hide(); }
+TrayIcon::~TrayIcon()
+{
+    if (m_icon)
+        m_icon->hide();
+}
 
-void TrayIcon::setVisible(bool visible) { m_icon->setVisible(visible); }
+void TrayIcon::attach()
+{
+    if (m_icon)
+        return;
+    m_icon = new QSystemTrayIcon(m_icons.icon(m_picture), this);
+    m_icon->setObjectName(QStringLiteral("trayIcon"));
+    m_icon->setContextMenu(m_menu);
+    m_icon->setToolTip(m_toolTip);
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    connect(m_icon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
+    m_icon->setVisible(m_visible);
+}
 
-bool TrayIcon::isVisible() const { return m_icon->isVisible(); }
+void TrayIcon::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_icon)
+        m_icon->setVisible(visible);
+}
+
+bool TrayIcon::isVisible() const { return m_icon && m_icon->isVisible(); }
 
 void TrayIcon::showLevel(PlanLevel level)
 {
@@ -78,15 +95,19 @@ void TrayIcon::showLevel(PlanLevel level)
     default:
         return;
     }
-    m_icon->setIcon(m_icons.icon(picture));
+    m_picture = picture;
+    if (m_icon)
+        m_icon->setIcon(m_icons.icon(picture));
 }
 
 void TrayIcon::showHoldsPaused(bool paused)
 {
-    m_icon->setToolTip(paused ? QCoreApplication::translate("MainWindow",
-                           "Kelvaro: a power profile was chosen by hand.\n"
-                           "Automatic switching resumes when the level changes.")
-                              : QString());
+    m_toolTip = paused ? QCoreApplication::translate("MainWindow",
+                    "Kelvaro: a power profile was chosen by hand.\n"
+                    "Automatic switching resumes when the level changes.")
+                       : QString();
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
 }
 
 void TrayIcon::showForcedLevel(PlanLevel manual)
@@ -127,5 +148,7 @@ void TrayIcon::applyMenuIcons()
 void TrayIcon::showMessage(
     const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon, int milliseconds)
 {
-    m_icon->showMessage(title, text, icon, milliseconds);
+    // Without an icon there is nowhere to show it; Qt drops a hidden icon's balloons as well.
+    if (m_icon)
+        m_icon->showMessage(title, text, icon, milliseconds);
 }

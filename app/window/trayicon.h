@@ -1,5 +1,6 @@
 #pragma once
 
+#include "icontheme.h"
 #include "planlevel.h"
 
 #include <QObject>
@@ -18,9 +19,14 @@ class TrayIcon : public QObject
     Q_OBJECT
 
 public:
-    // The menu belongs to window, so it follows the window's font and dies with it.
+    // The menu belongs to window, so it follows the window's font and dies with it. The icon
+    // itself is made by attach: on some desktops only once the notification area exists.
     TrayIcon(IconProvider &icons, QWidget *window);
     ~TrayIcon() override;
+
+    // Makes the icon with the state shown so far; once.
+    void attach();
+    bool attached() const { return m_icon != nullptr; }
 
     void setVisible(bool visible);
     bool isVisible() const;
@@ -51,6 +57,9 @@ Q_SIGNALS:
 private:
     IconProvider &m_icons;
     QSystemTrayIcon *m_icon = nullptr;
+    IconId m_picture = IconId::StatusOff;
+    QString m_toolTip;
+    bool m_visible = false;
     QMenu *m_menu = nullptr;
     QAction *m_red = nullptr;
     QAction *m_orange = nullptr;

@@ -8,10 +8,11 @@
 #include "localsocketinstance.h"
 #include "logindconsolesession.h"
 #include "opensslinstallertrust.h"
+#include "sessionbus.h"
+#include "statusnotifierarea.h"
 #include "xdgdesktopshell.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QGuiApplication>
 
 #include <malloc.h>
 
@@ -21,10 +22,7 @@ void addDesktopParts(Platform &platform)
     platform.singleInstance = std::make_unique<LocalSocketInstance>();
     const ForegroundChoice foreground
         = chooseForeground([](const char *name) { return qgetenv(name); },
-            [](const QString &name) {
-                const QDBusConnection bus = QDBusConnection::sessionBus();
-                return bus.isConnected() && bus.interface()->isServiceRegistered(name).value();
-            });
+            [](const QString &name) { return sessionBusHasName(name); });
     switch (foreground.kind) {
     case ForegroundChoice::Kind::I3Ipc:
         platform.foreground = std::make_unique<I3IpcForegroundWindow>(foreground.socket);
@@ -39,6 +37,8 @@ void addDesktopParts(Platform &platform)
     platform.session = std::make_unique<LogindConsoleSession>();
     platform.shell = std::make_unique<XdgDesktopShell>();
     platform.trust = std::make_unique<OpenSslInstallerTrust>();
+    platform.notificationArea = std::make_unique<StatusNotifierArea>(
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
 }
 
 void addSetupParts(Platform &platform) { platform.host = std::make_unique<LinuxHostFacts>(); }

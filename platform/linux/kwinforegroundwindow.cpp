@@ -1,5 +1,7 @@
 #include "kwinforegroundwindow.h"
 
+#include "sessionbus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -78,7 +80,7 @@ void KWinForegroundWindow::activated(const QString &pid)
 bool KWinForegroundWindow::load()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kKWin))
+    if (!sessionBusHasName(kKWin))
         return false;
     if (!bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots))
         return false;

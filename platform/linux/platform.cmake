@@ -75,6 +75,10 @@ add_library(kelvaro_platform_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/i3ipcforegroundwindow.h
     ${CMAKE_CURRENT_LIST_DIR}/kwinforegroundwindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kwinforegroundwindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/sessionbus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sessionbus.h
+    ${CMAKE_CURRENT_LIST_DIR}/statusnotifierarea.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/statusnotifierarea.h
     ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/watchedspawn.h
 )

@@ -21,6 +21,23 @@ QStringList menuTexts(QMenu *menu)
     return texts;
 }
 
+// A notification area that comes when the test says.
+class LateArea : public NotificationArea
+{
+public:
+    bool ready() override { return false; }
+    void whenReady(std::function<void()> appeared) override { m_appeared = std::move(appeared); }
+    void appear()
+    {
+        if (m_appeared)
+            std::exchange(m_appeared, {})();
+    }
+    bool watching() const { return bool(m_appeared); }
+
+private:
+    std::function<void()> m_appeared;
+};
+
 } // namespace
 
 class TestMainWindowTray : public QObject
@@ -36,6 +53,7 @@ private Q_SLOTS:
     void balloonClickOpensSetupOverTheWindow();
     void exitEntry_data();
     void exitEntry();
+    void lateNotificationArea();
 };
 
 void TestMainWindowTray::menuEntries_data()
@@ -197,6 +215,32 @@ void TestMainWindowTray::exitEntry()
     QCOMPARE(gaveUp, !ends);
     QCOMPARE(window->isVisible(), !ends && !hidden);
     QCOMPARE(bench.storedNames(), ends ? QStringList { "new.exe" } : QStringList());
+}
+
+// A panel that starts after kelvo: no icon until it is there (Qt would decide for good that
+// there is none), the window stays reachable in the taskbar meanwhile, and the icon then shows
+// the level and the menu of the moment.
+void TestMainWindowTray::lateNotificationArea()
+{
+    MainWindowBench bench;
+    auto *area = new LateArea;
+    bench.platform.notificationArea.reset(area);
+    bench.writeIni(namedApps({ QStringLiteral("game.exe") }));
+    ProbeWindow *window = bench.open();
+    QVERIFY(area->watching());
+    QCOMPARE(trayOf(window), nullptr);
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    QVERIFY(window->isVisible());
+    bench.action("redAction")->trigger();
+
+    area->appear();
+    QSystemTrayIcon *tray = trayOf(window);
+    QVERIFY(tray);
+    QVERIFY(tray->isVisible());
+    QCOMPARE(tray->objectName(), QStringLiteral("trayIcon"));
+    QCOMPARE(tray->icon().cacheKey(), bench.icons->icon(IconId::StatusRed).cacheKey());
+    QCOMPARE(tray->contextMenu(), window->findChild<QMenu *>(QStringLiteral("trayMenu")));
 }
 
 QTEST_MAIN(TestMainWindowTray)
