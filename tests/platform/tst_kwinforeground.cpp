@@ -133,11 +133,14 @@ int runKWinCheck()
             QStringLiteral("--no-kactivities") });
     QElapsedTimer waited;
     waited.start();
+    // Up once its scripting interface answers, which comes after its bus name.
     const auto kwinUp = [] {
-        return QDBusConnection::sessionBus()
-            .interface()
-            ->isServiceRegistered(QStringLiteral("org.kde.KWin"))
-            .value();
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
+            QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
+            QStringLiteral("isScriptLoaded"));
+        call.setArguments({ QStringLiteral("none") });
+        return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type()
+            == QDBusMessage::ReplyMessage;
     };
     while (!kwinUp() && waited.elapsed() < 30000)
         QTest::qWait(100);
