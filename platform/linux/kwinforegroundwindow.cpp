@@ -51,9 +51,13 @@ report(workspace.activeWindow !== undefined ? workspace.activeWindow : workspace
 
 qint64 KWinForegroundWindow::ownerPid()
 {
-    if (!m_tried) {
-        m_tried = true;
+    // KWin may still be starting when this program does (both at logon): tried again later.
+    if (!m_loaded && m_nextTry.hasExpired()) {
         m_loaded = load();
+        if (!m_loaded) {
+            unload();
+            m_nextTry.setRemainingTime(30000);
+        }
     }
     return m_loaded ? m_pid : 0;
 }
@@ -82,7 +86,8 @@ bool KWinForegroundWindow::load()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!sessionBusHasName(kKWin))
         return false;
-    if (!bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots))
+    m_registered = bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
+    if (!m_registered)
         return false;
     // The script file in a folder of this user's alone: KWin runs whatever it finds there.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -121,10 +126,13 @@ bool KWinForegroundWindow::load()
 
 void KWinForegroundWindow::unload()
 {
-    if (!m_folder)
-        return;
-    kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
-        QStringLiteral("unloadScript"), { m_pluginName });
-    QDBusConnection::sessionBus().unregisterObject(kObjectPath);
-    m_folder.reset();
+    if (m_folder) {
+        kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
+            QStringLiteral("unloadScript"), { m_pluginName });
+        m_folder.reset();
+    }
+    if (m_registered) {
+        QDBusConnection::sessionBus().unregisterObject(kObjectPath);
+        m_registered = false;
+    }
 }
