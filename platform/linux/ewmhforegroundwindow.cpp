@@ -54,10 +54,10 @@ bool hasClientIds(xcb_connection_t *connection)
 // it cannot tell (a remote client, or the window is gone).
 uint32_t clientPid(xcb_connection_t *connection, xcb_window_t window)
 {
-    xcb_res_client_id_spec_t spec { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
+    xcb_res_client_id_spec_t wanted { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
     xcb_generic_error_t *error = nullptr;
     xcb_res_query_client_ids_reply_t *reply = xcb_res_query_client_ids_reply(
-        connection, xcb_res_query_client_ids(connection, 1, &spec), &error);
+        connection, xcb_res_query_client_ids(connection, 1, &wanted), &error);
     free(error);
     uint32_t pid = 0;
     if (reply) {

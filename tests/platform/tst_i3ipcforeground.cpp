@@ -2,6 +2,7 @@
 // exchange against a stand-in compositor, and the real sway (headless, run as a second user:
 // sway refuses to run as root) with Wayland windows of child processes.
 
+#include "compositorcheck.h"
 #include "foregroundchoice.h"
 #include "i3ipcforegroundwindow.h"
 #include "seconduser.h"
@@ -263,22 +264,6 @@ void TestI3IpcForeground::realSway()
 
 namespace {
 
-// Waits, with the event loop running, until the answer is the expected one; false after 10 s.
-bool answers(I3IpcForegroundWindow &foreground, qint64 expected, const char *what)
-{
-    QElapsedTimer waited;
-    waited.start();
-    qint64 got = -1;
-    while (waited.elapsed() < 10000) {
-        got = foreground.ownerPid();
-        if (got == expected)
-            return true;
-        QTest::qWait(50);
-    }
-    std::fprintf(stderr, "%s: the answer is %lld, not %lld\n", what, got, expected);
-    return false;
-}
-
 // sway headless in XDG_RUNTIME_DIR, Wayland windows of two children focused one after the
 // other, then an empty workspace.
 int runSwayCheck()
@@ -325,22 +310,22 @@ int runSwayCheck()
         QProcess second;
         for (QProcess *window : { &first, &second })
             window->setProcessEnvironment(windowEnv);
-        if (!answers(foreground, 0, "no window yet"))
+        if (!answersWithin(foreground, 0, "no window yet", 10000))
             result = 1;
         first.start(
             QCoreApplication::applicationFilePath(), { QStringLiteral("--wayland-window") });
-        if (!result && !answers(foreground, first.processId(), "first window"))
+        if (!result && !answersWithin(foreground, first.processId(), "first window", 10000))
             result = 2;
         second.start(
             QCoreApplication::applicationFilePath(), { QStringLiteral("--wayland-window") });
-        if (!result && !answers(foreground, second.processId(), "second window"))
+        if (!result && !answersWithin(foreground, second.processId(), "second window", 10000))
             result = 3;
         QProcess swaymsg;
         swaymsg.setStandardOutputFile(QProcess::nullDevice());
         swaymsg.start(QStringLiteral("swaymsg"),
             { QStringLiteral("-s"), socket, QStringLiteral("workspace"), QStringLiteral("2") });
         swaymsg.waitForFinished();
-        if (!result && !answers(foreground, 0, "empty workspace"))
+        if (!result && !answersWithin(foreground, 0, "empty workspace", 10000))
             result = 4;
         for (QProcess *window : { &first, &second }) {
             window->kill();
@@ -360,13 +345,8 @@ int runSwayCheck()
 int main(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--wayland-window") == 0) {
-            QApplication app(argc, argv);
-            QWidget window;
-            window.resize(200, 100);
-            window.show();
-            return app.exec();
-        }
+        if (std::strcmp(argv[i], "--wayland-window") == 0)
+            return runWaylandWindow(argc, argv);
         if (std::strcmp(argv[i], "--sway-check") == 0) {
             QCoreApplication app(argc, argv);
             return runSwayCheck();

@@ -2,6 +2,7 @@
 // --virtual) on a private session bus, run as a second user, with Wayland windows of child
 // processes; a report from another program than KWin does not count.
 
+#include "compositorcheck.h"
 #include "kwinforegroundwindow.h"
 #include "seconduser.h"
 
@@ -96,21 +97,6 @@ void TestKWinForeground::realKWin()
 
 namespace {
 
-bool answers(KWinForegroundWindow &foreground, qint64 expected, const char *what)
-{
-    QElapsedTimer waited;
-    waited.start();
-    qint64 got = -1;
-    while (waited.elapsed() < 15000) {
-        got = foreground.ownerPid();
-        if (got == expected)
-            return true;
-        QTest::qWait(50);
-    }
-    std::fprintf(stderr, "%s: the answer is %lld, not %lld\n", what, got, expected);
-    return false;
-}
-
 bool scriptLoaded(const QString &name)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
@@ -160,7 +146,7 @@ int runKWinCheck()
         QProcess second;
         for (QProcess *window : { &first, &second })
             window->setProcessEnvironment(env);
-        if (!answers(foreground, 0, "no window yet"))
+        if (!answersWithin(foreground, 0, "no window yet", 15000))
             result = 1;
         if (!result && !scriptLoaded(plugin)) {
             std::fprintf(stderr, "the script is not loaded\n");
@@ -168,7 +154,7 @@ int runKWinCheck()
         }
         first.start(
             QCoreApplication::applicationFilePath(), { QStringLiteral("--wayland-window") });
-        if (!result && !answers(foreground, first.processId(), "first window"))
+        if (!result && !answersWithin(foreground, first.processId(), "first window", 15000))
             result = 3;
         // Another program of the session claims a window: not believed.
         QProcess::execute(QStringLiteral("dbus-send"),
@@ -184,7 +170,7 @@ int runKWinCheck()
         }
         second.start(
             QCoreApplication::applicationFilePath(), { QStringLiteral("--wayland-window") });
-        if (!result && !answers(foreground, second.processId(), "second window"))
+        if (!result && !answersWithin(foreground, second.processId(), "second window", 15000))
             result = 5;
         for (QProcess *window : { &first, &second }) {
             window->kill();
@@ -208,13 +194,8 @@ int runKWinCheck()
 int main(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--wayland-window") == 0) {
-            QApplication app(argc, argv);
-            QWidget window;
-            window.resize(200, 100);
-            window.show();
-            return app.exec();
-        }
+        if (std::strcmp(argv[i], "--wayland-window") == 0)
+            return runWaylandWindow(argc, argv);
         if (std::strcmp(argv[i], "--kwin-check") == 0) {
             QCoreApplication app(argc, argv);
             return runKWinCheck();
